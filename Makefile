@@ -1,0 +1,24 @@
+# The two commands of the README, plus packaging. Each installs what is
+# missing first, then builds with the CMake presets.
+.PHONY: run test package clean
+
+run:
+	@scripts/install-deps.sh run
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+	@scripts/run-game.sh build/release
+
+test:
+	@scripts/install-deps.sh test
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+	@ctest --preset release
+
+package:
+	@scripts/install-deps.sh package
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+	@cd build/release && cpack -G DEB
+
+clean:
+	rm -rf build

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Installs the Debian 12 packages that building, running, testing or packaging
+# Velmora needs, and only those that are missing; safe to run again.
+# Usage: scripts/install-deps.sh [run|test|package]   (default: test)
+set -eu
+
+build="cmake make g++ qt6-base-dev fonts-liberation fonts-comfortaa"
+test_tools="xvfb xauth strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick"
+package_tools="dpkg-dev file"
+
+case "${1:-test}" in
+    run) wanted="$build" ;;
+    test) wanted="$build $test_tools" ;;
+    package) wanted="$build $test_tools $package_tools" ;;
+    *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
+esac
+
+missing=""
+for pkg in $wanted; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    case "$status" in
+        *" installed") ;;
+        *) missing="$missing $pkg" ;;
+    esac
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+else
+    echo "install-deps: missing packages:$missing (run as root or install sudo)" >&2
+    exit 1
+fi
+
+echo "install-deps: installing$missing"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# shellcheck disable=SC2086 # the package list is meant to split
+$sudo apt-get install -y -qq --no-install-recommends $missing
