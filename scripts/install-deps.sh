@@ -5,8 +5,8 @@
 set -eu
 
 build="cmake make g++ qt6-base-dev fonts-liberation fonts-comfortaa"
-test_tools="xvfb xauth strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick"
-package_tools="dpkg-dev file"
+test_tools="xvfb xauth xdotool strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick librsvg2-bin"
+package_tools="dpkg-dev file debootstrap"
 
 case "${1:-test}" in
     run) wanted="$build" ;;
