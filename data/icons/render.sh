@@ -1,0 +1,18 @@
+#!/bin/sh
+# Re-renders the committed hicolor PNGs from the SVG, so the build itself
+# needs no renderer. Needs rsvg-convert (Debian's librsvg2-bin).
+# At 16 px the side letters only blur into the seam, so that size leaves
+# the "sides" group out and shows the bare combs.
+set -eu
+cd "$(dirname "$0")"
+svg=io.github.velmora.Velmora.svg
+for n in 16 32 48 64 128 256; do
+    dir="hicolor/${n}x${n}/apps"
+    mkdir -p "$dir"
+    if [ "$n" -le 16 ]; then
+        sed '/<g id="sides"/,/<\/g>/d' "$svg"
+    else
+        cat "$svg"
+    fi | rsvg-convert --width "$n" --height "$n" --format png \
+        --output "$dir/io.github.velmora.Velmora.png"
+done
