@@ -31,7 +31,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # Dependency names, one a line, without versions.
-names=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
+names=$(printf '%s\n' "$depends" | tr ',|' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
 wanted="fonts-liberation"
 [ "$has_binary" = 1 ] && wanted="$wanted libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6"
 for pkg in $wanted; do

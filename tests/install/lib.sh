@@ -1,3 +1,4 @@
+# shellcheck shell=dash
 # Checks shared by check-install.sh and check-package.sh. Each check prints
 # one "ok:" line or fails the test with the reason. Plain sh plus "local",
 # which dash and bash both have.
