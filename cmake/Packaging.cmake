@@ -33,10 +33,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# dpkg-shlibdeps finds the Qt and C++ libraries; the fonts are loaded by
-# name at run time, so no library scan can see them.
+# dpkg-shlibdeps finds the Qt and C++ libraries; the fonts are asked for by
+# name at run time, so no library scan can see them. The window's layout is
+# fixed, so its "Arial" text needs Liberation Sans, which has Arial's widths:
+# a wider stand-in would overflow the labels. Comfortaa only gives the
+# subtitle its look; any other font fits there, hence a recommendation.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comfortaa")
 
 # CPack quietly drops the library dependencies when dpkg-shlibdeps is
 # missing, and such a package installs but cannot start. cpack reads this

@@ -153,6 +153,7 @@ for f in /usr/share/applications/io.github.velmora.Velmora.desktop \
     [ -f "$root$f" ] || die "$f missing in the root"
 done
 say "fc-match Arial: $(in_root fc-match Arial)"
+say "fc-match Comfortaa: $(in_root fc-match Comfortaa)"
 
 # ---- start the game under the host's Xvfb ----
 
@@ -190,8 +191,12 @@ fi
 window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1 || true)
 [ -n "$window" ] || { cat "$work/game.log" >&2; die "no visible window named Velmora"; }
 say "window $window: $(DISPLAY=$display xdotool getwindowgeometry "$window" | tr -s ' \n' ' ')"
-if command -v xprop >/dev/null 2>&1; then
-    say "$(DISPLAY=$display xprop -id "$window" WM_CLASS)"
+# The taskbar pairs the window with the desktop entry by this class on X11.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/io.github.velmora.Velmora.desktop")
+if [ -n "$wmclass" ]; then
+    DISPLAY=$display xdotool search --class "^$wmclass\$" 2>/dev/null | grep -qx "$window" \
+        || die "the window's WM_CLASS is not $wmclass, the desktop entry's StartupWMClass"
+    say "WM_CLASS matches StartupWMClass=$wmclass"
 fi
 DISPLAY=$display import -window root "$shot"
 say "screenshot $shot"

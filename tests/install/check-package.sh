@@ -37,6 +37,7 @@ wanted="fonts-liberation"
 for pkg in $wanted; do
     printf '%s\n' "$names" | grep -qx "$pkg" || fail "Depends lacks $pkg"
 done
+[ "$(field Recommends)" = fonts-comfortaa ] || fail "Recommends is '$(field Recommends)'"
 echo "ok: control data"
 
 # The package holds exactly what an install holds, under /usr.
