@@ -1,0 +1,567 @@
+// The window driven as a player would: mouse clicks at the buttons' places on
+// the window, access keys, Tab and Space, and a few toolkit paths that click
+// a hidden button behind the window's back. Runs on the offscreen platform
+// with a clock that only the test moves, so every board is the same each run.
+#include "common/clock.h"
+#include "common/screen.h"
+#include "common/solver.h"
+#include "ui/frmvelmora.h"
+#include "ui/layout.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <set>
+
+using namespace velmora;
+using velmora::ui::Frmvelmora;
+
+namespace {
+
+// Everything a click could change, except the countdown: Tmr2 runs for real
+// while a level is played, so a second may tick by during a test.
+struct Snapshot {
+    SideTexts sides;
+    GameState state;
+    Controls controls;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshot(const Frmvelmora& w)
+{
+    Snapshot s{w.game().board().sides(), w.game().state(), w.game().controls()};
+    s.state.timeleft = 0;
+    s.controls.setCaption(Control::Lbltime2, "");
+    return s;
+}
+
+QWidget* byName(const Frmvelmora& w, const QString& name)
+{
+    return w.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+}
+
+std::set<QString> visibleWidgets(const Frmvelmora& w)
+{
+    std::set<QString> names;
+    for (QWidget* child : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            names.insert(child->objectName());
+    return names;
+}
+
+// The model's shown controls less the line segments, which are not widgets.
+std::set<QString> shownInModel(const Frmvelmora& w)
+{
+    std::set<QString> names;
+    for (const std::string& name : testsupport::shownControls(w.game().controls()))
+        if (name.rfind("Line", 0) != 0)
+            names.insert(QString::fromStdString(name));
+    return names;
+}
+
+// "" when every widget shows what the model holds; else the first difference.
+QString mirrorDifference(const Frmvelmora& w)
+{
+    if (visibleWidgets(w) != shownInModel(w))
+        return QStringLiteral("the visible widgets are not the shown controls");
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        QWidget* widget = w.widget(id);
+        if (!widget)
+            continue;
+        const QString name = widget->objectName();
+        if (design(id.control).kind == ControlKind::Button && widget->isEnabled() != w.game().controls().enabled(id))
+            return name + QStringLiteral(" enabled differs");
+        const QString caption = QString::fromStdString(w.game().caption(id));
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->text() != caption)
+            return name + QStringLiteral(" shows \"%1\", not \"%2\"").arg(label->text(), caption);
+        if (auto* button = qobject_cast<QPushButton*>(widget); button && button->text() != caption)
+            return name + QStringLiteral(" caption differs");
+    }
+    return {};
+}
+
+// A player's click: press and release at the middle of the widget's place on
+// the window, hitting whatever is on top there.
+void clickAt(Frmvelmora& w, QWidget* target)
+{
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, target->mapTo(&w, target->rect().center()));
+}
+
+void clickAt(Frmvelmora& w, ControlId id)
+{
+    clickAt(w, w.widget(id));
+}
+
+// The side texts as the side labels show them.
+SideTexts sidesOnScreen(const Frmvelmora& w)
+{
+    SideTexts sides;
+    for (int s = 0; s < kSides; ++s)
+        sides[s] = static_cast<QLabel*>(w.widget({Control::Lblnumb, s}))->text().toStdString();
+    return sides;
+}
+
+// Solves the level on screen by clicking the comb buttons.
+bool solveOnScreen(Frmvelmora& w)
+{
+    const int level = w.game().state().level;
+    const auto clicks = testsupport::solvingClicks(sidesOnScreen(w), level);
+    if (!clicks)
+        return false;
+    for (ControlId id : *clicks)
+        clickAt(w, id);
+    return true;
+}
+
+void keyClick(Frmvelmora& w, char letter)
+{
+    QTest::keyClick(w.windowHandle(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')), Qt::AltModifier);
+}
+
+enum class Colour { Yellow, Black };
+
+// Samples the middle part of a segment (its ends touch other segments) where
+// no shown widget covers it: Yellow wants a line pixel within one pixel of
+// each sample, Black wants none nearby. Returns how many samples were taken,
+// or -1 at the first one that fails.
+int checkSegment(const Frmvelmora& w, const QImage& image, const ui::Segment& s, Colour colour)
+{
+    const QColor yellow(255, 255, 0);
+    int taken = 0;
+    for (double t = 0.2; t <= 0.81; t += 0.1) {
+        const QPoint p(qRound(ui::px(s.from.x) + t * (ui::px(s.to.x) - ui::px(s.from.x))),
+                       qRound(ui::px(s.from.y) + t * (ui::px(s.to.y) - ui::px(s.from.y))));
+        bool covered = false;
+        bool anyYellow = false;
+        bool allBlack = true;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (w.childAt(q))
+                    covered = true;
+                const QColor c = image.pixelColor(q);
+                anyYellow = anyYellow || c == yellow;
+                allBlack = allBlack && c == QColor(Qt::black);
+            }
+        }
+        if (covered)
+            continue;
+        ++taken;
+        if ((colour == Colour::Yellow && !anyYellow) || (colour == Colour::Black && !allBlack))
+            return -1;
+    }
+    return taken;
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void titleScreenShowsTheDesignControls();
+    void levelOnePlayedByMouseLeadsToLevelTwo();
+    void accessKeys_data();
+    void accessKeys();
+    void ignoredClicks_data();
+    void ignoredClicks();
+    void deferredClickAfterTimeRunsOut();
+    void countdownTimerFollowsTheGame();
+    void tabAndSpace();
+    void accessibleNamesAndTooltips_data();
+    void accessibleNamesAndTooltips();
+    void outlinePixels_data();
+    void outlinePixels();
+    void captionsFit();
+
+private:
+    Frmvelmora& window() { return *m_window; }
+    void applyKeys(const QString& keys);
+
+    testsupport::ManualClock m_clock;
+    std::unique_ptr<Frmvelmora> m_window;
+};
+
+void WindowTest::init()
+{
+    m_window = std::make_unique<Frmvelmora>(m_clock.clock());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void WindowTest::cleanup()
+{
+    m_window.reset();
+}
+
+void WindowTest::applyKeys(const QString& keys)
+{
+    for (QChar key : keys)
+        keyClick(window(), key.toLatin1());
+}
+
+void WindowTest::titleScreenShowsTheDesignControls()
+{
+    const std::set<QString> expected = {"Cmdstart", "Lblots2", "Lblohje1", "Lblohje2",
+                                        "Lblohje3", "Lblohje4", "Lblohje5"};
+    QCOMPARE(visibleWidgets(window()), expected);
+    QVERIFY(!window().countdownRunning());
+    QCOMPARE(window().size(), QSize(801, 582));
+    QCOMPARE(window().windowTitle(), QStringLiteral("Velmora"));
+    // Every control of the design has its widget, named as in the design.
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        if (design(id.control).kind == ControlKind::Line)
+            continue;
+        QVERIFY(byName(window(), QString::fromStdString(velmora::objectName(id))) == window().widget(id));
+    }
+}
+
+void WindowTest::levelOnePlayedByMouseLeadsToLevelTwo()
+{
+    Frmvelmora& w = window();
+    clickAt(w, {Control::Cmdstart});
+    QCOMPARE(w.game().state().level, 1);
+    QCOMPARE(mirrorDifference(w), QString());
+    QCOMPARE(visibleWidgets(w), shownInModel(w));
+    QVERIFY(w.countdownRunning());
+
+    const auto clicks = testsupport::solvingClicks(sidesOnScreen(w), 1);
+    QVERIFY(clicks);
+    for (ControlId id : *clicks) {
+        clickAt(w, id);
+        QCOMPARE(mirrorDifference(w), QString());
+    }
+    QVERIFY(byName(w, "Cmdnext")->isVisible());
+    QVERIFY(!byName(w, "Cmdquit")->isVisible());
+    QVERIFY(!w.countdownRunning());
+    QCOMPARE(w.game().state().score, w.game().state().timeleft);
+
+    clickAt(w, {Control::Cmdnext});
+    QCOMPARE(static_cast<QLabel*>(byName(w, "Lbllevel2"))->text(), QStringLiteral(" 2"));
+    QVERIFY(byName(w, "Lblnumb17")->isVisible());
+    QVERIFY(byName(w, "Cmdm2")->isVisible());
+    QVERIFY(w.countdownRunning());
+    QCOMPARE(mirrorDifference(w), QString());
+}
+
+void WindowTest::accessKeys_data()
+{
+    QTest::addColumn<QString>("before"); // access keys pressed first
+    QTest::addColumn<char>("key");
+    QTest::addColumn<QString>("nowShown"); // "" when nothing may change
+
+    QTest::newRow("Alt+S on the title screen starts") << "" << 'S' << "Cmdquit";
+    QTest::newRow("Alt+T on the title screen") << "" << 'T' << "";
+    QTest::newRow("Alt+N on the title screen") << "" << 'N' << "";
+    QTest::newRow("Alt+Q on the title screen") << "" << 'Q' << "";
+    QTest::newRow("Alt+S while playing") << "S" << 'S' << "";
+    QTest::newRow("Alt+T while playing") << "S" << 'T' << "";
+    QTest::newRow("Alt+N while playing") << "S" << 'N' << "";
+    QTest::newRow("Alt+Q while playing gives up a life") << "S" << 'Q' << "Cmdtryagain";
+    QTest::newRow("Alt+Q after a life is lost") << "SQ" << 'Q' << "";
+    QTest::newRow("Alt+T after a life is lost") << "SQ" << 'T' << "Cmdquit";
+}
+
+void WindowTest::accessKeys()
+{
+    QFETCH(QString, before);
+    QFETCH(char, key);
+    QFETCH(QString, nowShown);
+
+    applyKeys(before);
+    const Snapshot was = snapshot(window());
+    keyClick(window(), key);
+    // No waiting: the key's click must have landed already.
+    if (nowShown.isEmpty()) {
+        QVERIFY(snapshot(window()) == was);
+    } else {
+        QVERIFY(!(snapshot(window()) == was));
+        QVERIFY(byName(window(), nowShown)->isVisible());
+    }
+    QCOMPARE(mirrorDifference(window()), QString());
+}
+
+void WindowTest::ignoredClicks_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("how");
+
+    // "place": a player's click where the hidden or disabled button is;
+    // "widget": events sent to the hidden widget itself, as QTest can;
+    // "press": an assistive technology's Press action; "deferred": a
+    // delayed click, as the toolkit's own access keys make.
+    for (const char* how : {"widget", "press", "deferred"}) {
+        QTest::addRow("title, Next level, %s", how) << "" << "Cmdnext" << how;
+        QTest::addRow("title, Try again, %s", how) << "" << "Cmdtryagain" << how;
+        QTest::addRow("title, Cmdm0, %s", how) << "" << "Cmdm0" << how;
+        QTest::addRow("life lost, Quit, %s", how) << "SQ" << "Cmdquit" << how;
+        QTest::addRow("life lost, Cmds1, %s", how) << "SQ" << "Cmds1" << how;
+        QTest::addRow("playing, New game, %s", how) << "S" << "Cmdnew" << how;
+    }
+    QTest::newRow("title, Cmdm0, place") << "" << "Cmdm0" << "place";
+    QTest::newRow("life lost, Cmdv1, place") << "SQ" << "Cmdv1" << "place";
+    QTest::newRow("comb picked, disabled Cmdm1, place") << "S0" << "Cmdm1" << "place";
+    QTest::newRow("comb picked, disabled Cmdv0, place") << "S0" << "Cmdv0" << "place";
+}
+
+void WindowTest::ignoredClicks()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, target);
+    QFETCH(QString, how);
+
+    for (QChar step : before) {
+        if (step == QLatin1Char('0'))
+            clickAt(window(), {Control::Cmds, 0}); // pick comb 0 for changing place
+        else
+            keyClick(window(), step.toLatin1());
+    }
+    QWidget* widget = byName(window(), target);
+    QVERIFY(widget);
+    QVERIFY(!widget->isVisible() || !widget->isEnabled());
+    auto* button = qobject_cast<QPushButton*>(widget);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    const Snapshot was = snapshot(window());
+
+    if (how == "place") {
+        clickAt(window(), widget);
+    } else if (how == "widget") {
+        QTest::mouseClick(widget, Qt::LeftButton);
+    } else if (how == "press") {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(250);
+    } else {
+        button->animateClick();
+        QTest::qWait(250);
+    }
+    // Where the toolkit lets the click through, it reached the Game's guard.
+    if (how != "place" && widget->isEnabled())
+        QCOMPARE(clicked.count(), 1);
+    QVERIFY(snapshot(window()) == was);
+    QCOMPARE(mirrorDifference(window()), QString());
+}
+
+void WindowTest::deferredClickAfterTimeRunsOut()
+{
+    // Alt+Q pressed just as the last second runs out, with the toolkit's
+    // delayed click: the time-out hides Quit first, and the late click must
+    // not cost a second life.
+    Frmvelmora& w = window();
+    keyClick(w, 'S');
+    auto* quit = static_cast<QPushButton*>(byName(w, "Cmdquit"));
+    QSignalSpy clicked(quit, &QPushButton::clicked);
+    quit->animateClick();
+    for (int second = 0; second < 200; ++second)
+        w.tickCountdown();
+    QCOMPARE(w.game().state().lives, std::int16_t(2));
+    QVERIFY(byName(w, "Cmdtryagain")->isVisible());
+    QVERIFY(!quit->isVisible());
+    const Snapshot was = snapshot(w);
+    QTest::qWait(300);
+    QVERIFY(snapshot(w) == was);
+    QCOMPARE(w.game().state().lives, std::int16_t(2));
+    QCOMPARE(mirrorDifference(w), QString());
+}
+
+void WindowTest::countdownTimerFollowsTheGame()
+{
+    Frmvelmora& w = window();
+    QVERIFY(!w.countdownRunning());
+    keyClick(w, 'S');
+    QVERIFY(w.countdownRunning());
+    QCOMPARE(w.countdownTimer().interval(), 1000);
+    QCOMPARE(w.countdownTimer().timerType(), Qt::PreciseTimer);
+    // A move that leaves the countdown on must not restart the running second.
+    QTest::qWait(300);
+    clickAt(w, {Control::Cmdm, 0});
+    QVERIFY(w.countdownRunning());
+    QVERIFY2(w.countdownTimer().remainingTime() <= 750, "a move restarted Tmr2");
+    keyClick(w, 'Q');
+    QVERIFY(!w.countdownRunning());
+    keyClick(w, 'T');
+    QVERIFY(w.countdownRunning());
+    QCOMPARE(static_cast<QLabel*>(byName(w, "Lbltime2"))->text(), QStringLiteral(" 150"));
+    w.tickCountdown();
+    QCOMPARE(static_cast<QLabel*>(byName(w, "Lbltime2"))->text(), QStringLiteral(" 149"));
+    QVERIFY(solveOnScreen(w));
+    QVERIFY(!w.countdownRunning());
+    // A tick that was already due when the level was solved changes nothing.
+    const Snapshot was = snapshot(w);
+    const std::int16_t timeleft = w.game().state().timeleft;
+    w.tickCountdown();
+    QVERIFY(snapshot(w) == was);
+    QCOMPARE(w.game().state().timeleft, timeleft);
+}
+
+void WindowTest::tabAndSpace()
+{
+    Frmvelmora& w = window();
+    keyClick(w, 'S');
+    auto tabRing = [&] {
+        std::set<QString> seen;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+            if (QWidget* f = QApplication::focusWidget())
+                seen.insert(f->objectName());
+        }
+        return seen;
+    };
+    const std::set<QString> playing = {"Cmdv0", "Cmds0", "Cmdm0", "Cmdv1", "Cmds1", "Cmdm1", "Cmdquit"};
+    QCOMPARE(tabRing(), playing);
+
+    // Space clicks the focused button: turn comb 0 forwards.
+    while (QApplication::focusWidget() != byName(w, "Cmdm0"))
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    const SideTexts was = w.game().board().sides();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    for (int k = 0; k < 6; ++k)
+        QCOMPARE(w.game().board().side(sideNumber(0, (k + 1) % 6)), was[sideNumber(0, k)]);
+
+    // With a comb picked only the change-place buttons and Quit take focus.
+    while (QApplication::focusWidget() != byName(w, "Cmds1"))
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QVERIFY(byName(w, "Lblchange1")->isVisible());
+    const std::set<QString> picked = {"Cmds0", "Cmds1", "Cmdquit"};
+    QCOMPARE(tabRing(), picked);
+}
+
+void WindowTest::accessibleNamesAndTooltips_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("Cmdv3") << "Cmdv3" << "Turn comb 3 backwards" << "Turn backwards";
+    QTest::newRow("Cmds3") << "Cmds3" << "Change place of comb 3" << "Change place";
+    QTest::newRow("Cmdm19") << "Cmdm19" << "Turn comb 19 forwards" << "Turn forwards";
+    QTest::newRow("Cmdstart") << "Cmdstart" << "Start" << "";
+    QTest::newRow("Cmdquit") << "Cmdquit" << "Quit (this life)" << "";
+    QTest::newRow("Cmdnext") << "Cmdnext" << "Next level" << "";
+    QTest::newRow("Cmdnew") << "Cmdnew" << "New game" << "";
+    QTest::newRow("Lblohje3") << "Lblohje3" << "Turn backwards" << "";
+}
+
+void WindowTest::accessibleNamesAndTooltips()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, tip);
+    QWidget* widget = byName(window(), control);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QCOMPARE(widget->toolTip(), tip);
+}
+
+void WindowTest::outlinePixels_data()
+{
+    QTest::addColumn<int>("level");     // 0: the title screen
+    QTest::addColumn<int>("lastShown"); // segments 0..lastShown yellow, the rest black
+
+    QTest::newRow("title screen") << 0 << 78;
+    QTest::newRow("level 1") << 1 << 10;
+    QTest::newRow("level 2") << 2 << 15;
+    QTest::newRow("level 19") << 19 << 78;
+}
+
+void WindowTest::outlinePixels()
+{
+    QFETCH(int, level);
+    QFETCH(int, lastShown);
+    Frmvelmora& w = window();
+    if (level >= 1)
+        clickAt(w, {Control::Cmdstart});
+    while (w.game().state().level < level) {
+        QVERIFY(solveOnScreen(w));
+        clickAt(w, {Control::Cmdnext});
+    }
+    QCOMPARE(int(w.game().state().level), level);
+    QCOMPARE(mirrorDifference(w), QString());
+
+    // What the window paints now, and what it last put on the screen: the
+    // second shows whether the changed segments were repainted.
+    QTest::qWait(20);
+    const QImage painted = w.grab().toImage();
+    const QImage onScreen = w.screen()->grabWindow(w.winId()).toImage();
+    for (const QImage& image : {painted, onScreen}) {
+        for (int i = 0; i < static_cast<int>(ui::kOutline.size()); ++i) {
+            const Colour want = i <= lastShown ? Colour::Yellow : Colour::Black;
+            const int taken = checkSegment(w, image, ui::kOutline[i].line, want);
+            QVERIFY2(taken != -1, qPrintable(QStringLiteral("segment %1").arg(i)));
+            QVERIFY2(taken > 0, qPrintable(QStringLiteral("segment %1 is covered everywhere").arg(i)));
+        }
+        for (const ui::Segment& s : ui::kLogo)
+            QVERIFY(checkSegment(w, image, s, Colour::Yellow) > 0);
+    }
+}
+
+void WindowTest::captionsFit()
+{
+    // Each caption the control can show, the widest of each kind included.
+    std::vector<std::pair<QString, QString>> cases;
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        if (design(id.control).kind != ControlKind::Line)
+            cases.emplace_back(QString::fromStdString(velmora::objectName(id)), QString::fromStdString(std::string(design(id.control).caption)));
+    }
+    for (const char* value : {" 3800", " -1"}) {
+        cases.emplace_back("Lblscore2", value);
+        cases.emplace_back("Lblhiscore2", value);
+    }
+    cases.emplace_back("Lbllevel2", " 19");
+    cases.emplace_back("Lbltime2", " 200");
+    const QString marks = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (QChar mark : marks)
+        for (int c : {0, 19})
+            cases.emplace_back(QStringLiteral("Lblnumb%1").arg(6 * c + 2), mark);
+
+    for (const auto& [name, caption] : cases) {
+        QWidget* widget = byName(window(), name);
+        QVERIFY2(widget, qPrintable(name));
+        const QFontMetrics metrics(widget->font());
+        const QString shown = QString(caption).remove(QLatin1Char('&'));
+        const int textWidth = std::max(metrics.horizontalAdvance(shown), metrics.boundingRect(shown).width());
+        QRect room = widget->contentsRect();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            room.adjust(std::max(label->indent(), 0) + label->margin(), label->margin(), -label->margin(),
+                        -label->margin());
+        else
+            room.adjust(1, 1, -1, -1); // the button's border
+        QVERIFY2(textWidth <= room.width(),
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4").arg(name, caption).arg(textWidth).arg(room.width())));
+        QVERIFY2(metrics.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1: height %2 > %3").arg(name).arg(metrics.height()).arg(room.height())));
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    // A private runtime folder, so the toolkit neither complains nor shares one.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QApplication app(argc, argv);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"

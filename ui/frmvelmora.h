@@ -1,0 +1,55 @@
+// Frmvelmora, the program's only window: one widget per control of the
+// layout, the outline and title logo painted from the tables, and the
+// countdown timer Tmr2. It decides nothing: clicks and ticks go to the Game,
+// and refresh() then mirrors the Game's control model into the widgets.
+#pragma once
+
+#include "game/game.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+namespace velmora::ui {
+
+class Frmvelmora : public QWidget {
+    Q_OBJECT
+
+public:
+    // Opens in the design state (the title screen), centred on its screen.
+    // Tests hand in a clock they move by hand.
+    explicit Frmvelmora(MonotonicClock clock = steadyClock(), QWidget* parent = nullptr);
+
+    const Game& game() const { return m_game; }
+
+    // The widget of a button or label; nullptr for a line segment.
+    QWidget* widget(ControlId id) const { return m_widgets[static_cast<std::size_t>(slotOf(id))]; }
+
+    // Whether Tmr2 is running; it follows the Game's countdown flag.
+    bool countdownRunning() const { return m_tmr2.isActive(); }
+    const QTimer& countdownTimer() const { return m_tmr2; }
+
+    // One tick of Tmr2, connected to its timeout; public so tests can run the
+    // countdown without waiting.
+    void tickCountdown();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void createLabels();
+    void createButtons();
+    void click(ControlId id);
+    // Copies shown, enabled and captions from the Game into the widgets,
+    // touching only what differs from the last copy, and starts or stops Tmr2.
+    void refresh();
+
+    Game m_game;
+    Controls m_mirrored;  // the control model as the widgets show it
+    SideTexts m_sides;    // the side texts as the side labels show them
+    std::array<QWidget*, kControlCount> m_widgets{};
+    QTimer m_tmr2;
+};
+
+} // namespace velmora::ui

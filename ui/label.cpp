@@ -1,0 +1,30 @@
+// Painting of the window's text labels.
+#include "ui/label.h"
+
+#include "ui/flatbutton.h"
+
+#include <QPainter>
+
+namespace velmora::ui {
+
+Label::Label(bool border, QWidget* parent) : QLabel(parent), m_border(border)
+{
+    setAutoFillBackground(true);
+    setTextFormat(Qt::PlainText);
+    if (m_border) {
+        // Room for the border and a small gap before the text.
+        setContentsMargins(1, 1, 1, 1);
+        setIndent(2);
+    }
+}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (m_border) {
+        QPainter painter(this);
+        drawHairlineFrame(painter, rect(), palette().color(QPalette::WindowText));
+    }
+}
+
+} // namespace velmora::ui
