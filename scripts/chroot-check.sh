@@ -6,7 +6,7 @@
 # of the X server's. Not part of make test: it needs root and the network.
 # Usage: sudo scripts/chroot-check.sh [PACKAGE.deb] [SCREENSHOT.png]
 #   PACKAGE.deb     default: the newest build/release/velmora_*.deb
-#   SCREENSHOT.png  default: chroot-check.png in the current folder
+#   SCREENSHOT.png  the game's window; default: chroot-check.png here
 # Environment: VELMORA_MIRROR overrides the Debian mirror, which is otherwise
 # read from this machine's apt sources; VELMORA_KEEP_ROOT=1 keeps the root;
 # VELMORA_DEBOOTSTRAP_CACHE names a folder that keeps the downloaded .debs.
@@ -30,7 +30,11 @@ done
 
 # shellcheck disable=SC2012 # the names are velmora_<version>_<arch>.deb
 deb=${1:-$(ls -t build/release/velmora_*.deb 2>/dev/null | head -n 1)}
-[ -f "$deb" ] || die "no package given and none in build/release (run make package)"
+if [ -n "${1:-}" ]; then
+    [ -f "$deb" ] || die "no package $deb"
+else
+    [ -f "$deb" ] || die "no package given and none in build/release (run make package)"
+fi
 deb=$(realpath "$deb")
 shot=$(realpath -m "${2:-chroot-check.png}")
 
@@ -176,9 +180,13 @@ done
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 
+# A desktop session gives each user a private runtime folder; so does this.
+mkdir -m 700 "$root/tmp/runtime"
+chown 65534:65534 "$root/tmp/runtime"
 say "starting /usr/bin/velmora as nobody on $display for ${run_seconds}s"
 chroot --userspec=65534:65534 "$root" env -i PATH=/usr/bin:/bin HOME=/tmp \
-    LANG=C.UTF-8 DISPLAY="$display" /usr/bin/velmora >"$work/game.log" 2>&1 &
+    XDG_RUNTIME_DIR=/tmp/runtime LANG=C.UTF-8 DISPLAY="$display" \
+    /usr/bin/velmora >"$work/game.log" 2>&1 &
 game_pid=$!
 sleep "$run_seconds"
 if ! kill -0 "$game_pid" 2>/dev/null; then
@@ -198,7 +206,7 @@ if [ -n "$wmclass" ]; then
         || die "the window's WM_CLASS is not $wmclass, the desktop entry's StartupWMClass"
     say "WM_CLASS matches StartupWMClass=$wmclass"
 fi
-DISPLAY=$display import -window root "$shot"
+DISPLAY=$display import -window "$window" "$shot"
 say "screenshot $shot"
 if [ -s "$work/game.log" ]; then
     say "the game wrote:"
