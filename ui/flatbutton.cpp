@@ -6,17 +6,28 @@
 #include <QShortcutEvent>
 #include <QStyle>
 
+#include <cmath>
+
 namespace velmora::ui {
 
 void drawHairlineFrame(QPainter& painter, const QRect& rect, const QColor& colour)
 {
-    const qreal onePixel = 1.0 / painter.device()->devicePixelRatioF();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(colour, 0)); // width 0: cosmetic, one device pixel
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect.x(), rect.y(), rect.width() - onePixel, rect.height() - onePixel));
-    painter.restore();
+    // Worked out in device pixels: the same pixels that filling `rect` covers,
+    // so at a fractional scale no row of the fill is left outside the border.
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
+    const QRectF d = toDevice.mapRect(QRectF(rect));
+    const qreal left = std::floor(d.left() + 0.5);
+    const qreal top = std::floor(d.top() + 0.5);
+    const qreal right = std::floor(d.right() + 0.5); // one past the last pixel
+    const qreal bottom = std::floor(d.bottom() + 0.5);
+    auto fill = [&](qreal x0, qreal y0, qreal x1, qreal y1) {
+        painter.fillRect(toLogical.mapRect(QRectF(QPointF(x0, y0), QPointF(x1, y1))), colour);
+    };
+    fill(left, top, right, top + 1);
+    fill(left, bottom - 1, right, bottom);
+    fill(left, top, left + 1, bottom);
+    fill(right - 1, top, right, bottom);
 }
 
 FlatButton::FlatButton(QColor fill, QWidget* parent) : QPushButton(parent), m_fill(fill)
