@@ -141,7 +141,7 @@ say "apt update && apt install ./$name"
 in_root apt-get update -qq
 in_root sh -c "cd /tmp && apt install -y ./$name" >"$work/apt.log" 2>&1 \
     || { cat "$work/apt.log" >&2; die "apt install failed (log above)"; }
-grep -E '^(The following NEW packages|Setting up velmora)' "$work/apt.log" || true
+grep -E '^([0-9]+ upgraded, [0-9]+ newly installed|Setting up velmora)' "$work/apt.log" || true
 # shellcheck disable=SC2016 # the ${...} are dpkg-query's fields
 say "$(in_root dpkg-query -W -f='installed ${Package} ${Version}, ${Installed-Size} KiB' velmora)"
 say "$(in_root sh -c 'ls /var/lib/dpkg/info/*.list | wc -l') packages in the root"
