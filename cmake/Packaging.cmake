@@ -6,6 +6,8 @@ if(TARGET velmora)
     install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 add_subdirectory(data)
+# Debian keeps a package's licence as its copyright file.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 # ---- Debian package (make package: cpack -G DEB in build/release) ----
 

@@ -13,6 +13,7 @@ expected_files() {
     local id=$1 has_binary=$2 n
     [ "$has_binary" = 1 ] && echo "bin/velmora"
     echo "share/applications/$id.desktop"
+    echo "share/doc/velmora/copyright"
     echo "share/metainfo/$id.metainfo.xml"
     echo "share/icons/hicolor/scalable/apps/$id.svg"
     for n in $ICON_SIZES; do
