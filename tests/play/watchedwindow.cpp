@@ -1,0 +1,157 @@
+// Driving the window through the toolkit's own input path and checking it.
+#include "watchedwindow.h"
+
+#include "common/solver.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace velmora::play {
+
+WatchedWindow::WatchedWindow()
+    : m_window(std::make_unique<ui::Frmvelmora>(m_clock.clock())), m_referee(m_window->game())
+{
+    // Connected after the window's own slot, so the tick has run when this checks.
+    QObject::connect(&m_window->countdownTimer(), &QTimer::timeout, m_window.get(), [this] {
+        ++m_realTicks;
+        const QString problem = afterEvent();
+        if (m_tickProblem.isEmpty() && !problem.isEmpty())
+            m_tickProblem = QStringLiteral("after a tick of the real Tmr2: ") + problem;
+    });
+}
+
+WatchedWindow::~WatchedWindow() = default;
+
+QString WatchedWindow::open()
+{
+    // Every widget of the window is one of the controls, so comparing the
+    // controls' widgets with the model covers everything on view.
+    int known = 0;
+    for (int slot = 0; slot < kControlCount; ++slot)
+        known += m_window->widget(controlAt(slot)) != nullptr;
+    if (m_window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() != known)
+        return QStringLiteral("the window has widgets that are not controls");
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return QStringLiteral("the window was not exposed");
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        return QStringLiteral("the window did not become active");
+    return check();
+}
+
+QPoint WatchedWindow::centreOf(ControlId id) const
+{
+    QWidget* w = m_window->widget(id);
+    return w->mapTo(m_window.get(), w->rect().center());
+}
+
+QString WatchedWindow::click(ControlId id)
+{
+    return clickAt(centreOf(id));
+}
+
+QString WatchedWindow::clickAt(QPoint position)
+{
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, position);
+    return afterEvent();
+}
+
+QString WatchedWindow::altKey(char letter)
+{
+    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')), Qt::AltModifier);
+    return afterEvent();
+}
+
+QString WatchedWindow::key(Qt::Key key)
+{
+    QTest::keyClick(m_window->windowHandle(), key);
+    return afterEvent();
+}
+
+QString WatchedWindow::tick()
+{
+    m_window->tickCountdown();
+    return afterEvent();
+}
+
+QString WatchedWindow::afterEvent()
+{
+    if (!m_tickProblem.isEmpty())
+        return m_tickProblem;
+    return check();
+}
+
+QString WatchedWindow::check()
+{
+    const std::string problem = m_referee.check(m_window->game());
+    if (!problem.empty())
+        return QString::fromStdString(problem);
+    return mirrorProblem();
+}
+
+QString WatchedWindow::mirrorProblem() const
+{
+    const Game& game = m_window->game();
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        QWidget* w = m_window->widget(id);
+        if (!w)
+            continue;
+        const QString name = w->objectName();
+        if (w->isVisible() != game.controls().shown(id))
+            return name + (w->isVisible() ? QStringLiteral(" is on view, hidden in the model")
+                                          : QStringLiteral(" is hidden, shown in the model"));
+        if (design(id.control).kind == ControlKind::Button && w->isEnabled() != game.controls().enabled(id))
+            return name + QStringLiteral(" is enabled differently from the model");
+        if (text(id) != QString::fromStdString(game.caption(id)))
+            return name + QStringLiteral(" shows \"%1\", the model \"%2\"")
+                              .arg(text(id), QString::fromStdString(game.caption(id)));
+    }
+    if (m_window->countdownRunning() != game.controls().countdownEnabled())
+        return QStringLiteral("Tmr2 does not follow the model");
+    return {};
+}
+
+QString WatchedWindow::text(ControlId id) const
+{
+    QWidget* w = m_window->widget(id);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
+bool WatchedWindow::visible(ControlId id) const
+{
+    return m_window->widget(id)->isVisible();
+}
+
+SideTexts WatchedWindow::sidesOnScreen() const
+{
+    SideTexts sides;
+    for (int s = 0; s < kSides; ++s)
+        sides[s] = text({Control::Lblnumb, s}).toStdString();
+    return sides;
+}
+
+QString WatchedWindow::solveByMouse()
+{
+    const int level = game().state().level;
+    const auto clicks = testsupport::solvingClicks(sidesOnScreen(), level);
+    if (!clicks)
+        return QStringLiteral("the solver found no solution at level %1").arg(level);
+    for (const ControlId& id : *clicks) {
+        if (!visible({Control::Cmdquit}))
+            break;
+        if (QString problem = click(id); !problem.isEmpty())
+            return problem;
+    }
+    if (visible({Control::Cmdquit}))
+        return QStringLiteral("level %1 is not solved after the solver's clicks").arg(level);
+    return {};
+}
+
+} // namespace velmora::play
