@@ -37,5 +37,5 @@ done
 mkdir -p "$out"
 width=$(awk -v s="$scale" 'BEGIN { printf "%d", 801 * s + 200 }')
 height=$(awk -v s="$scale" 'BEGIN { printf "%d", 582 * s + 200 }')
-xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$0" --inside "$(realpath "$game")" "$(realpath "$out")" "$scale"
+xvfb-run -a -n "$(awk 'BEGIN { srand(); print 100 + int(rand() * 800) }')" -s "-screen 0 ${width}x${height}x24" "$0" --inside "$(realpath "$game")" "$(realpath "$out")" "$scale"
 echo "screenshots: $out/title.png $out/level1.png (scale $scale)"

@@ -134,9 +134,13 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
     windowFont.setPointSizeF(8);
     setFont(windowFont);
 
-    // Labels first and buttons after them: later siblings are drawn on top.
-    createLabels();
-    createButtons();
+    // The title screen needs 7 widgets; the other 300 or so are made when
+    // first shown, which halves the start-up work and memory.
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        if (design(id.control).kind != ControlKind::Line && m_mirrored.shown(id))
+            widget(id);
+    }
 
     m_tmr2.setTimerType(Qt::PreciseTimer);
     m_tmr2.setInterval(1000);
@@ -146,55 +150,90 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
-void Frmvelmora::createLabels()
+QWidget* Frmvelmora::widget(ControlId id)
 {
-    const Controls& controls = m_game.controls();
-    auto place = [&](ControlId id, Label* label, const QRect& rect) {
-        label->setObjectName(qstring(velmora::objectName(id)));
-        label->setGeometry(rect);
-        label->setText(qstring(m_game.caption(id)));
-        label->setVisible(controls.shown(id));
-        m_widgets[static_cast<std::size_t>(slotOf(id))] = label;
-    };
-
-    for (const ControlLayout& l : kSingleControls) {
-        if (design(l.control).kind != ControlKind::Label)
-            continue;
-        auto* label = new Label(l.border, this);
-        setColours(label, qcolor(l.background), l.defaultText ? kDefaultTextColour : qcolor(l.text));
-        label->setFont(fontOf(l.font, font()));
-        label->setAlignment(alignmentOf(l.align));
-        place({l.control}, label, pixelRect(l.left, l.top, l.width, l.height));
-    }
-
-    const QFont sideFont = fontOf(FontKind::Side, font());
-    for (int c : combsOnScreen()) {
-        auto* change = new Label(false, this);
-        setColours(change, qcolor(kLblchangeColour), kDefaultTextColour);
-        change->setAlignment(Qt::AlignCenter);
-        place({Control::Lblchange, c}, change, pixelRect(kLblchange, kAnchors[c]));
-        for (int k = 0; k < kSidesPerComb; ++k) {
-            auto* side = new Label(false, this);
-            setColours(side, qcolor(kSideBackground), qcolor(kSideText));
-            side->setFont(sideFont);
-            side->setAlignment(Qt::AlignCenter);
-            place({Control::Lblnumb, sideNumber(c, k)}, side, pixelRect(kSideLabels[k], kAnchors[c]));
+    const auto slot = static_cast<std::size_t>(slotOf(id));
+    if (!m_widgets[slot] && design(id.control).kind != ControlKind::Line) {
+        switch (id.control) {
+        case Control::Cmdv:
+        case Control::Cmds:
+        case Control::Cmdm:
+        case Control::Lblchange:
+            createComb(id.index);
+            break;
+        case Control::Lblnumb:
+            createComb(combOf(id.index));
+            break;
+        default:
+            createSingle(id.control);
+            break;
         }
+        arrangeTabOrder();
     }
+    return m_widgets[slot];
 }
 
-void Frmvelmora::createButtons()
+// Every widget starts as the model shows it now. Labels go to the bottom of
+// the stack and buttons to the top, whenever they are made, so buttons are
+// always drawn above labels (and both above the window's lines).
+Label* Frmvelmora::makeLabel(ControlId id, bool border, const QRect& rect)
 {
-    const Controls& controls = m_game.controls();
-    auto place = [&](ControlId id, FlatButton* button, const QRect& rect) {
-        button->setObjectName(qstring(velmora::objectName(id)));
-        button->setGeometry(rect);
-        button->setVisible(controls.shown(id));
-        button->setEnabled(controls.enabled(id));
-        connect(button, &QPushButton::clicked, this, [this, id] { click(id); });
-        m_widgets[static_cast<std::size_t>(slotOf(id))] = button;
-    };
+    auto* label = new Label(border, this);
+    label->setObjectName(qstring(velmora::objectName(id)));
+    label->setGeometry(rect);
+    label->setText(qstring(m_game.caption(id)));
+    label->setVisible(m_game.controls().shown(id));
+    label->lower();
+    m_widgets[static_cast<std::size_t>(slotOf(id))] = label;
+    return label;
+}
 
+FlatButton* Frmvelmora::makeButton(ControlId id, Rgb colour, const QRect& rect)
+{
+    auto* button = new FlatButton(qcolor(colour), this);
+    setColours(button, qcolor(colour), kDefaultTextColour);
+    button->setObjectName(qstring(velmora::objectName(id)));
+    button->setGeometry(rect);
+    button->setText(qstring(m_game.caption(id)));
+    button->setEnabled(m_game.controls().enabled(id));
+    button->setVisible(m_game.controls().shown(id));
+    button->raise();
+    connect(button, &QPushButton::clicked, this, [this, id] { click(id); });
+    m_widgets[static_cast<std::size_t>(slotOf(id))] = button;
+    return button;
+}
+
+void Frmvelmora::createSingle(Control control)
+{
+    const ControlLayout& l = singleLayout(control);
+    const QRect rect = pixelRect(l.left, l.top, l.width, l.height);
+    if (design(control).kind == ControlKind::Button) {
+        FlatButton* button = makeButton({control}, l.background, rect);
+        button->setAccessibleName(withoutAccessKey(button->text()));
+        return;
+    }
+    Label* label = makeLabel({control}, l.border, rect);
+    setColours(label, qcolor(l.background), l.defaultText ? kDefaultTextColour : qcolor(l.text));
+    label->setFont(fontOf(l.font, font()));
+    label->setAlignment(alignmentOf(l.align));
+}
+
+void Frmvelmora::createComb(int c)
+{
+    const Point anchor = kAnchors[c];
+    Label* change = makeLabel({Control::Lblchange, c}, false, pixelRect(kLblchange, anchor));
+    setColours(change, qcolor(kLblchangeColour), kDefaultTextColour);
+    change->setAlignment(Qt::AlignCenter);
+
+    const QFont sideFont = fontOf(FontKind::Side, font());
+    for (int k = 0; k < kSidesPerComb; ++k) {
+        Label* side = makeLabel({Control::Lblnumb, sideNumber(c, k)}, false, pixelRect(kSideLabels[k], anchor));
+        setColours(side, qcolor(kSideBackground), qcolor(kSideText));
+        side->setFont(sideFont);
+        side->setAlignment(Qt::AlignCenter);
+    }
+
+    // Left to right, so where they overlap by a pixel the right one is on top.
     struct CombButton {
         Control control;
         const TemplateEntry& shape;
@@ -202,31 +241,37 @@ void Frmvelmora::createButtons()
         const char* tip;
         const char* accessibleName;
     };
-    const std::array<CombButton, 3> combButtons = {{
+    const std::array<CombButton, 3> buttons = {{
         {Control::Cmdv, kCmdv, kCmdvColour, "Turn backwards", "Turn comb %1 backwards"},
         {Control::Cmds, kCmds, kCmdsColour, "Change place", "Change place of comb %1"},
         {Control::Cmdm, kCmdm, kCmdmColour, "Turn forwards", "Turn comb %1 forwards"},
     }};
-    for (int c : combsOnScreen()) {
-        for (const CombButton& b : combButtons) {
-            auto* button = new FlatButton(qcolor(b.colour), this);
-            setColours(button, qcolor(b.colour), kDefaultTextColour);
-            button->setToolTip(QString::fromLatin1(b.tip));
-            button->setAccessibleName(QString::fromLatin1(b.accessibleName).arg(c));
-            place({b.control, c}, button, pixelRect(b.shape, kAnchors[c]));
-        }
+    for (const CombButton& b : buttons) {
+        FlatButton* button = makeButton({b.control, c}, b.colour, pixelRect(b.shape, anchor));
+        button->setToolTip(QString::fromLatin1(b.tip));
+        button->setAccessibleName(QString::fromLatin1(b.accessibleName).arg(c));
     }
+}
 
-    for (const ControlLayout& l : kSingleControls) {
-        if (design(l.control).kind != ControlKind::Button)
-            continue;
-        const ControlId id{l.control};
-        auto* button = new FlatButton(qcolor(l.background), this);
-        setColours(button, qcolor(l.background), kDefaultTextColour);
-        button->setText(qstring(m_game.caption(id)));
-        button->setAccessibleName(withoutAccessKey(button->text()));
-        place(id, button, pixelRect(l.left, l.top, l.width, l.height));
-    }
+void Frmvelmora::arrangeTabOrder()
+{
+    // Tab walks the board in reading order, red, yellow, green in each comb,
+    // then the large buttons; widgets made later would otherwise come last.
+    static const std::array<int, 20> combs = combsOnScreen();
+    QWidget* previous = nullptr;
+    auto chain = [&](ControlId id) {
+        QWidget* w = m_widgets[static_cast<std::size_t>(slotOf(id))];
+        if (!w)
+            return;
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int c : combs)
+        for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+            chain({button, c});
+    for (Control button : {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Cmdquit, Control::Cmdnew})
+        chain({button});
 }
 
 // ---------------------------------------------------------------- events
@@ -260,7 +305,15 @@ void Frmvelmora::refresh()
                 }
                 continue;
             }
-            QWidget* w = widget(id);
+            QWidget* w = m_widgets[static_cast<std::size_t>(slotOf(id))];
+            if (!w) {
+                // Made from the model as it is now, so nothing to copy after.
+                if (now.shown(id))
+                    widget(id);
+                if (d.control == Control::Lblnumb)
+                    m_sides[i] = m_game.board().side(i);
+                continue;
+            }
             if (d.control == Control::Lblnumb) {
                 const std::string& text = m_game.board().side(i);
                 if (text != m_sides[i]) {

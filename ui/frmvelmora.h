@@ -13,6 +13,10 @@
 
 namespace velmora::ui {
 
+class FlatButton;
+class Label;
+struct Rgb;
+
 class Frmvelmora : public QWidget {
     Q_OBJECT
 
@@ -23,8 +27,9 @@ public:
 
     const Game& game() const { return m_game; }
 
-    // The widget of a button or label; nullptr for a line segment.
-    QWidget* widget(ControlId id) const { return m_widgets[static_cast<std::size_t>(slotOf(id))]; }
+    // The widget of a button or label, made now if it was never shown;
+    // nullptr for a line segment.
+    QWidget* widget(ControlId id);
 
     // Whether Tmr2 is running; it follows the Game's countdown flag.
     bool countdownRunning() const { return m_tmr2.isActive(); }
@@ -38,8 +43,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void createLabels();
-    void createButtons();
+    Label* makeLabel(ControlId id, bool border, const QRect& rect);
+    FlatButton* makeButton(ControlId id, Rgb colour, const QRect& rect);
+    void createSingle(Control control);
+    void createComb(int comb);
+    void arrangeTabOrder();
     void click(ControlId id);
     // Copies shown, enabled and captions from the Game into the widgets,
     // touching only what differs from the last copy, and starts or stops Tmr2.

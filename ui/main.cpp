@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
@@ -22,10 +24,17 @@ bool displayAvailable(int argc, char* argv[])
 
 QIcon programIcon()
 {
-    // The PNG renders only: reading them needs no image plugin or SVG library.
+    // The small PNG renders only, read as PNG without probing: probing asks
+    // every image plugin (loading the SVG one with its library), and the
+    // large sizes are the desktop's business, from the installed icon theme.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/" VELMORA_APP_ID ".png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 48, 64}) {
+        QImageReader reader(QStringLiteral(":/icons/hicolor/%1x%1/apps/" VELMORA_APP_ID ".png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

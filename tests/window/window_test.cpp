@@ -44,8 +44,12 @@ Snapshot snapshot(const Frmvelmora& w)
     return s;
 }
 
-QWidget* byName(const Frmvelmora& w, const QString& name)
+// The control's widget, made first if the window has not needed it yet.
+QWidget* byName(Frmvelmora& w, const QString& name)
 {
+    for (int slot = 0; slot < kControlCount; ++slot)
+        if (QString::fromStdString(velmora::objectName(controlAt(slot))) == name)
+            w.widget(controlAt(slot));
     return w.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
 }
 
@@ -69,16 +73,20 @@ std::set<QString> shownInModel(const Frmvelmora& w)
 }
 
 // "" when every widget shows what the model holds; else the first difference.
-QString mirrorDifference(const Frmvelmora& w)
+QString mirrorDifference(Frmvelmora& w)
 {
     if (visibleWidgets(w) != shownInModel(w))
         return QStringLiteral("the visible widgets are not the shown controls");
     for (int slot = 0; slot < kControlCount; ++slot) {
         const ControlId id = controlAt(slot);
-        QWidget* widget = w.widget(id);
-        if (!widget)
+        const QString name = QString::fromStdString(velmora::objectName(id));
+        // Widgets are made when first shown; one not made yet must be hidden.
+        auto* widget = w.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        if (!widget) {
+            if (design(id.control).kind != ControlKind::Line && w.game().controls().shown(id))
+                return name + QStringLiteral(" is shown but has no widget");
             continue;
-        const QString name = widget->objectName();
+        }
         if (design(id.control).kind == ControlKind::Button && widget->isEnabled() != w.game().controls().enabled(id))
             return name + QStringLiteral(" enabled differs");
         const QString caption = QString::fromStdString(w.game().caption(id));
@@ -103,7 +111,7 @@ void clickAt(Frmvelmora& w, ControlId id)
 }
 
 // The side texts as the side labels show them.
-SideTexts sidesOnScreen(const Frmvelmora& w)
+SideTexts sidesOnScreen(Frmvelmora& w)
 {
     SideTexts sides;
     for (int s = 0; s < kSides; ++s)
@@ -223,13 +231,17 @@ void WindowTest::titleScreenShowsTheDesignControls()
     QVERIFY(!window().countdownRunning());
     QCOMPARE(window().size(), QSize(801, 582));
     QCOMPARE(window().windowTitle(), QStringLiteral("Velmora"));
-    // Every control of the design has its widget, named as in the design.
+    // Every control of the design has its widget, named as in the design,
+    // made hidden when asked for before it is first shown.
     for (int slot = 0; slot < kControlCount; ++slot) {
         const ControlId id = controlAt(slot);
         if (design(id.control).kind == ControlKind::Line)
             continue;
-        QVERIFY(byName(window(), QString::fromStdString(velmora::objectName(id))) == window().widget(id));
+        QWidget* widget = window().widget(id);
+        QVERIFY(widget);
+        QCOMPARE(widget->objectName(), QString::fromStdString(velmora::objectName(id)));
     }
+    QCOMPARE(visibleWidgets(window()), expected);
 }
 
 void WindowTest::levelOnePlayedByMouseLeadsToLevelTwo()
@@ -441,6 +453,9 @@ void WindowTest::tabAndSpace()
         QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
     QVERIFY(byName(w, "Lblchange1")->isVisible());
+    // The label's lowest pixel row lies under the buttons, which stay on top.
+    QWidget* change = byName(w, "Cmds1");
+    QCOMPARE(w.childAt(change->mapTo(&w, QPoint(change->width() / 2, 0))), change);
     const std::set<QString> picked = {"Cmds0", "Cmds1", "Cmdquit"};
     QCOMPARE(tabRing(), picked);
 }
