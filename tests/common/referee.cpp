@@ -59,9 +59,11 @@ const Shown& expectedShown(const ScreenSpec& spec)
 Shown shownBits(const Controls& controls)
 {
     Shown shown;
-    for (int slot = 0; slot < kControlCount; ++slot)
-        if (controls.shown(controlAt(slot)))
-            shown.set(static_cast<std::size_t>(slot));
+    int slot = 0;
+    for (const ControlDesign& d : kControlDesign)
+        for (int i = 0; i < d.count; ++i, ++slot)
+            if (controls.shown({d.control, i}))
+                shown.set(static_cast<std::size_t>(slot));
     return shown;
 }
 
