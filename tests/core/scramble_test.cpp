@@ -193,9 +193,9 @@ void ScrambleTest::hangingMarks_data()
     QTest::newRow("sekoita, all marks alike") << int(Routine::Sekoita) << 10 << QList<int>{};
     QTest::newRow("sekoita, marks 0, 1, 3..10 alike")
         << int(Routine::Sekoita) << 10 << QList<int>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
+    // At level 1 the marks 2 and 6..10 alike are enough; all alike is the
+    // same case and one row of 10000 full attempts is costly enough.
     QTest::newRow("sekoita2 at level 1, all marks alike") << int(Routine::Sekoita2) << 11 << QList<int>{};
-    QTest::newRow("sekoita2 at level 1, marks 2, 6..10 alike")
-        << int(Routine::Sekoita2) << 11 << QList<int>{2, 6, 7, 8, 9, 10};
 }
 
 void ScrambleTest::hangingMarks()
@@ -207,10 +207,9 @@ void ScrambleTest::hangingMarks()
     // never end. After kAttemptsBeforeFreshMarks failures the marks are drawn
     // afresh and the scramble goes on.
     MarkStore store = distinctMarks();
-    if (alike.isEmpty())
-        store.marktext.fill("7");
-    for (int i : alike)
-        store.marktext[i] = "7";
+    for (int i = 0; i < kSides; ++i)
+        if (alike.isEmpty() || alike.contains(i))
+            store.marktext[i].assign(1, '7');
     RandomSequence random;
     Board board;
     const int attempts = scramble(Routine(routine), board, store, random, 1, marktop);

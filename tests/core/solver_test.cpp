@@ -60,7 +60,7 @@ void SolverTest::solvesFewTexts()
     for (int run = 0; run < 10; ++run) {
         MarkStore marks;
         for (int i = 0; i < kSides; ++i)
-            marks.marktext[i] = random.draw(2) ? "A" : "B";
+            marks.marktext[i].assign(1, random.draw(2) ? 'A' : 'B');
         Board board;
         sekoita2(board, marks, random, kLevels, 119);
         const auto clicks = solvingClicks(board.sides(), kLevels);
