@@ -14,6 +14,7 @@
 #include "common/solver.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,7 +55,7 @@ QString describe(const Sent& e)
     case 'w': return QStringLiteral("clock +%1 us").arg(e.a);
     case 'p': return QStringLiteral("mouse at (%1, %2)").arg(e.a).arg(e.b);
     case 'k': return QStringLiteral("Alt+%1").arg(QChar(e.a));
-    case 'K': return QStringLiteral("key %1").arg(QTest::toString(static_cast<Qt::Key>(e.a)));
+    case 'K': return QStringLiteral("key %1").arg(QKeySequence(e.a).toString());
     default: return QStringLiteral("?");
     }
 }

@@ -12,13 +12,22 @@ namespace velmora::play {
 WatchedWindow::WatchedWindow()
     : m_window(std::make_unique<ui::Frmvelmora>(m_clock.clock())), m_referee(m_window->game())
 {
-    // Connected after the window's own slot, so the tick has run when this checks.
-    QObject::connect(&m_window->countdownTimer(), &QTimer::timeout, m_window.get(), [this] {
-        ++m_realTicks;
+    // One toolkit call (a mouse click, a key) can deliver a real Tmr2 tick as
+    // well as the click, so the referee also looks right after each click and
+    // each tick: these slots are connected after the window's own, so they
+    // run once the window has handled the event.
+    auto watch = [this](const char* what) {
         const QString problem = afterEvent();
-        if (m_tickProblem.isEmpty() && !problem.isEmpty())
-            m_tickProblem = QStringLiteral("after a tick of the real Tmr2: ") + problem;
+        if (m_eventProblem.isEmpty() && !problem.isEmpty())
+            m_eventProblem = QString::fromLatin1(what) + problem;
+    };
+    QObject::connect(&m_window->countdownTimer(), &QTimer::timeout, m_window.get(), [this, watch] {
+        ++m_realTicks;
+        watch("after a tick of the real Tmr2: ");
     });
+    for (int slot = 0; slot < kControlCount; ++slot)
+        if (auto* button = qobject_cast<QAbstractButton*>(m_window->widget(controlAt(slot))))
+            QObject::connect(button, &QAbstractButton::clicked, m_window.get(), [watch] { watch(""); });
 }
 
 WatchedWindow::~WatchedWindow() = default;
@@ -78,8 +87,8 @@ QString WatchedWindow::tick()
 
 QString WatchedWindow::afterEvent()
 {
-    if (!m_tickProblem.isEmpty())
-        return m_tickProblem;
+    if (!m_eventProblem.isEmpty())
+        return m_eventProblem;
     return check();
 }
 

@@ -63,7 +63,7 @@ private:
     testsupport::ManualClock m_clock;
     std::unique_ptr<ui::Frmvelmora> m_window;
     testsupport::Referee m_referee;
-    QString m_tickProblem; // the first problem after a real tick
+    QString m_eventProblem; // the first problem seen right after a click or a real tick
     int m_realTicks = 0;
 };
 
