@@ -26,6 +26,11 @@ start=$(date +%s)
 for test in "$build"/tests/core/core_*; do
     [ -f "$test" ] && [ -x "$test" ] || continue
     name=$(basename "$test")
+    # valgrind cannot run a sanitizer build; say so rather than fail obscurely.
+    if ldd "$test" 2>/dev/null | grep -q 'libasan'; then
+        echo "memcheck: $test is built with the address sanitizer; give a build without it" >&2
+        exit 1
+    fi
     count=$((count + 1))
     t0=$(date +%s)
     if valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
