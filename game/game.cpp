@@ -292,21 +292,31 @@ void Game::tmr2Tick()
         aikaloppu();
 }
 
-void Game::aikaloppu()
+void Game::stopAttempt()
 {
     m_controls.setCountdownEnabled(false);
     m_state.changemode = 0;
     m_state.changefrom = 0;
     m_state.changeto = 0;
     for (int c = 0; c < kCombs; ++c) {
-        for (Control button : {Control::Cmdm, Control::Cmds, Control::Cmdv})
+        for (Control button : {Control::Cmdm, Control::Cmds, Control::Cmdv}) {
             m_controls.disable({button, c});
-        for (Control button : {Control::Cmdm, Control::Cmds, Control::Cmdv})
             m_controls.hide({button, c});
+        }
         m_controls.hide({Control::Lblchange, c});
     }
+}
+
+void Game::loseLife()
+{
     m_state.lives = static_cast<std::int16_t>(m_state.lives - 1);
     setValue(Control::Lbllives2, m_state.lives);
+}
+
+void Game::aikaloppu()
+{
+    stopAttempt();
+    loseLife();
     if (m_state.lives != 0) {
         m_controls.hide({Control::Cmdquit});
         m_controls.show({Control::Cmdtryagain});
@@ -317,22 +327,13 @@ void Game::aikaloppu()
 
 void Game::cmdquitClick()
 {
-    m_controls.setCountdownEnabled(false);
-    m_state.changemode = 0;
-    m_state.changefrom = 0;
-    m_state.changeto = 0;
+    // The same as a time-out but for the time labels, which stay hidden until
+    // the next attempt, and for ending the game by its own steps.
+    stopAttempt();
     m_controls.hide({Control::Lbltime1});
     m_controls.hide({Control::Lbltime2});
     m_controls.hide({Control::Cmdquit});
-    for (int c = 0; c < kCombs; ++c) {
-        for (Control button : {Control::Cmdm, Control::Cmds, Control::Cmdv})
-            m_controls.disable({button, c});
-        for (Control button : {Control::Cmdm, Control::Cmds, Control::Cmdv})
-            m_controls.hide({button, c});
-        m_controls.hide({Control::Lblchange, c});
-    }
-    m_state.lives = static_cast<std::int16_t>(m_state.lives - 1);
-    setValue(Control::Lbllives2, m_state.lives);
+    loseLife();
     if (m_state.lives == 0) {
         m_controls.show({Control::Cmdnew});
         highScoreStep();

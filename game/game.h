@@ -69,6 +69,8 @@ private:
     void pelilapi();
     void aikaloppu();
     void peliloppu();
+    void stopAttempt(); // countdown stopped, pick dropped, comb buttons disabled and hidden
+    void loseLife();
     void highScoreStep();
     void lookUpLevel();
     void showCombs(int lastComb);
