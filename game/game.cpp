@@ -6,6 +6,7 @@
 
 #include "setup/scramble.h"
 
+#include <array>
 #include <utility>
 
 namespace velmora {
@@ -13,6 +14,12 @@ namespace {
 
 constexpr int kLastLine = 78;        // Line1(0..78)
 constexpr int kLastSharedLabel = 78; // side labels that every level hides before it is shown
+
+// The score, level, time and lives labels, on view from Start to New game.
+constexpr std::array kStatusLabels = {
+    Control::Lblscore1, Control::Lblscore2, Control::Lbllevel1, Control::Lbllevel2,
+    Control::Lbltime1,  Control::Lbltime2,  Control::Lbllives1, Control::Lbllives2,
+};
 
 } // namespace
 
@@ -127,8 +134,7 @@ void Game::cmdstartClick()
     asetamerkit(m_marks, m_random, m_state.marktop);
     m_controls.hideRange(Control::Line1, 11, kLastLine);
     sekoita();
-    for (Control c : {Control::Lblscore1, Control::Lblscore2, Control::Lbllevel1, Control::Lbllevel2,
-                      Control::Lbltime1, Control::Lbltime2, Control::Lbllives1, Control::Lbllives2})
+    for (Control c : kStatusLabels)
         m_controls.show({c});
     m_controls.show({Control::Cmdquit});
     m_controls.setCountdownEnabled(true);
@@ -147,8 +153,7 @@ void Game::cmdnewClick()
     m_controls.show({Control::Cmdstart});
     m_controls.showRange(Control::Line1, 0, kLastLine);
     m_controls.hideRange(Control::Lblnumb, 0, kSides - 1);
-    for (Control c : {Control::Lblscore1, Control::Lblscore2, Control::Lbllevel1, Control::Lbllevel2,
-                      Control::Lbltime1, Control::Lbltime2, Control::Lbllives1, Control::Lbllives2})
+    for (Control c : kStatusLabels)
         m_controls.hide({c});
 }
 
