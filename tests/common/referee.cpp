@@ -162,7 +162,8 @@ std::string screenProblem(const Game& game, const ScreenSpec& spec)
             if (c.caption({label}) != valueText(value))
                 return objectName({label}) + " shows \"" + c.caption({label}) + "\" for " + std::to_string(value);
     }
-    for (Control button : {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Cmdquit, Control::Cmdnew})
+    for (Control button :
+         {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Cmdquit, Control::Cmdnew})
         if (!c.enabled({button}))
             return objectName({button}) + " is disabled";
     if (spec.screen == Screen::Playing) {
