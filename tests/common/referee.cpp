@@ -27,15 +27,15 @@ const char* screenName(Screen screen)
     return "?";
 }
 
-std::string describe(const ScreenSpec& spec)
+std::string describe(const ScreenSpec& view)
 {
-    std::string text = screenName(spec.screen);
-    if (spec.screen != Screen::Title)
-        text += " at level " + std::to_string(spec.level);
+    std::string text = screenName(view.screen);
+    if (view.screen != Screen::Title)
+        text += " at level " + std::to_string(view.level);
     return text;
 }
 
-const Shown& expectedShown(const ScreenSpec& spec)
+const Shown& expectedShown(const ScreenSpec& view)
 {
     static std::map<std::string, int> slots = [] {
         std::map<std::string, int> bySlot;
@@ -44,12 +44,12 @@ const Shown& expectedShown(const ScreenSpec& spec)
         return bySlot;
     }();
     static std::map<std::tuple<int, int, bool, bool, int>, Shown> cache;
-    const auto key = std::tuple(int(spec.screen), spec.screen == Screen::Title ? 0 : spec.level, spec.timeLabels,
-                                spec.hiscore, spec.picked);
+    const auto key = std::tuple(int(view.screen), view.screen == Screen::Title ? 0 : view.level, view.timeLabels,
+                                view.hiscore, view.picked);
     auto it = cache.find(key);
     if (it == cache.end()) {
         Shown shown;
-        for (const std::string& name : expectedControls(spec))
+        for (const std::string& name : expectedControls(view))
             shown.set(static_cast<std::size_t>(slots.at(name)));
         it = cache.emplace(key, shown).first;
     }
@@ -91,26 +91,26 @@ std::optional<ScreenSpec> screenOf(const Game& game)
     if (start + quit + next + again + fresh != 1)
         return std::nullopt;
 
-    ScreenSpec spec;
-    spec.level = std::clamp<int>(s.level, 1, kLevels);
-    spec.hiscore = s.hiscore > 0; // the step shows the labels once the best score is above 0
+    ScreenSpec view;
+    view.level = std::clamp<int>(s.level, 1, kLevels);
+    view.hiscore = s.hiscore > 0; // the step shows the labels once the best score is above 0
     if (start) {
-        spec.screen = Screen::Title;
+        view.screen = Screen::Title;
     } else if (quit) {
-        spec.screen = Screen::Playing;
-        spec.picked = s.changemode == 1 ? s.changefrom : -1;
+        view.screen = Screen::Playing;
+        view.picked = s.changemode == 1 ? s.changefrom : -1;
     } else if (next) {
-        spec.screen = Screen::LevelSolved;
+        view.screen = Screen::LevelSolved;
     } else if (again) {
         // Quit can only be clicked with a second or more left; a time-out leaves 0.
-        spec.screen = Screen::LifeLost;
-        spec.timeLabels = s.timeleft == 0;
+        view.screen = Screen::LifeLost;
+        view.timeLabels = s.timeleft == 0;
     } else {
         // A completed game keeps its lives; a lost one was lost by time-out or Quit.
-        spec.screen = Screen::GameOver;
-        spec.timeLabels = s.lives > 0 || s.timeleft == 0;
+        view.screen = Screen::GameOver;
+        view.timeLabels = s.lives > 0 || s.timeleft == 0;
     }
-    return spec;
+    return view;
 }
 
 std::string fieldProblem(const GameState& s)
@@ -141,15 +141,15 @@ std::string fieldProblem(const GameState& s)
     return {};
 }
 
-std::string screenProblem(const Game& game, const ScreenSpec& spec)
+std::string screenProblem(const Game& game, const ScreenSpec& view)
 {
     const Controls& c = game.controls();
-    if (shownBits(c) != expectedShown(spec))
-        return "on the " + describe(spec) + " screen: "
-            + screenDifference(shownControls(c), expectedControls(spec));
-    if (c.countdownEnabled() != (spec.screen == Screen::Playing))
+    if (shownBits(c) != expectedShown(view))
+        return "on the " + describe(view) + " screen: "
+            + screenDifference(shownControls(c), expectedControls(view));
+    if (c.countdownEnabled() != (view.screen == Screen::Playing))
         return std::string("the countdown is ") + (c.countdownEnabled() ? "running" : "stopped") + " on the "
-            + describe(spec) + " screen";
+            + describe(view) + " screen";
 
     const GameState& s = game.state();
     if (s.level >= 1) {
@@ -166,7 +166,7 @@ std::string screenProblem(const Game& game, const ScreenSpec& spec)
          {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Cmdquit, Control::Cmdnew})
         if (!c.enabled({button}))
             return objectName({button}) + " is disabled";
-    if (spec.screen == Screen::Playing) {
+    if (view.screen == Screen::Playing) {
         // A pick disables every turn button; the change-place buttons always answer.
         for (int comb = 0; comb < kCombs; ++comb) {
             if (!c.enabled({Control::Cmds, comb}))
@@ -217,16 +217,16 @@ std::string Referee::check(const Game& game)
 {
     if (std::string problem = fieldProblem(game.state()); !problem.empty())
         return problem;
-    const std::optional<ScreenSpec> spec = screenOf(game);
-    if (!spec)
+    const std::optional<ScreenSpec> view = screenOf(game);
+    if (!view)
         return "not one of Start, Quit, Next level, Try again and New game is on view, or several are";
-    if (std::string problem = screenProblem(game, *spec); !problem.empty())
+    if (std::string problem = screenProblem(game, *view); !problem.empty())
         return problem;
 
-    const Seen now{*spec, game.state(), game.board().sides()};
+    const Seen now{*view, game.state(), game.board().sides()};
     std::string problem = transitionProblem(now);
     if (!problem.empty())
-        problem = describe(m_last.spec) + " -> " + describe(now.spec) + ": " + problem;
+        problem = describe(m_last.view) + " -> " + describe(now.view) + ": " + problem;
     m_last = now;
     return problem;
 }
@@ -253,7 +253,7 @@ std::string Referee::sameAttemptProblem(const Seen& now) const
     const GameState& was = m_last.state;
     if (was.level != level)
         return "the level changed from " + std::to_string(was.level);
-    if (now.state.hiscore != was.hiscore && now.spec.screen != Screen::GameOver)
+    if (now.state.hiscore != was.hiscore && now.view.screen != Screen::GameOver)
         return "the high score changed before the game ended";
     if (now.sides == m_last.sides)
         return {};
@@ -268,8 +268,8 @@ std::string Referee::sameAttemptProblem(const Seen& now) const
 
 std::string Referee::transitionProblem(const Seen& now)
 {
-    const Screen from = m_last.spec.screen;
-    const Screen to = now.spec.screen;
+    const Screen from = m_last.view.screen;
+    const Screen to = now.view.screen;
     const GameState& was = m_last.state;
     const GameState& is = now.state;
 

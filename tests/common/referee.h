@@ -23,10 +23,10 @@ std::optional<ScreenSpec> screenOf(const Game& game);
 // "" when every game-state field is in its range; else the first one that is not.
 std::string fieldProblem(const GameState& state);
 
-// "" when the model shows exactly the controls of `spec`, with the captions
+// "" when the model shows exactly the controls of `view`, with the captions
 // and enabled flags that go with the fields, and the countdown running only
 // while playing; else what differs.
-std::string screenProblem(const Game& game, const ScreenSpec& spec);
+std::string screenProblem(const Game& game, const ScreenSpec& view);
 
 // The contents of combs 0..level, each comb's six texts read from the side
 // that gives the lexically first sequence, sorted. Turns and exchanges keep it.
@@ -51,7 +51,7 @@ public:
 
 private:
     struct Seen {
-        ScreenSpec spec;
+        ScreenSpec view;
         GameState state;
         SideTexts sides;
     };

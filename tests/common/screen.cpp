@@ -45,35 +45,35 @@ ControlNames shownControls(const Controls& controls)
     return out;
 }
 
-ControlNames expectedControls(const ScreenSpec& spec)
+ControlNames expectedControls(const ScreenSpec& view)
 {
     ControlNames out;
     // Logo, subtitle, instructions and legend never leave the screen.
     add(out, {Control::Lblots2, Control::Lblohje1, Control::Lblohje2, Control::Lblohje3, Control::Lblohje4,
               Control::Lblohje5});
     add(out, names(Control::Line7, 0, design(Control::Line7).count - 1));
-    if (spec.hiscore)
+    if (view.hiscore)
         add(out, {Control::Lblhiscore1, Control::Lblhiscore2});
 
-    if (spec.screen == Screen::Title) {
+    if (view.screen == Screen::Title) {
         add(out, {Control::Cmdstart});
         add(out, names(Control::Line1, 0, design(Control::Line1).count - 1));
     } else {
-        const int level = spec.level;
+        const int level = view.level;
         add(out, names(Control::Line1, 0, kLevelTable[level].linetop));
         add(out, names(Control::Lblnumb, 0, sideNumber(level, kSidesPerComb - 1)));
         add(out, {Control::Lblscore1, Control::Lblscore2, Control::Lbllevel1, Control::Lbllevel2,
                   Control::Lbllives1, Control::Lbllives2});
-        if (spec.timeLabels)
+        if (view.timeLabels)
             add(out, {Control::Lbltime1, Control::Lbltime2});
-        switch (spec.screen) {
+        switch (view.screen) {
         case Screen::Playing:
             add(out, names(Control::Cmdv, 0, level));
             add(out, names(Control::Cmds, 0, level));
             add(out, names(Control::Cmdm, 0, level));
             add(out, {Control::Cmdquit});
-            if (spec.picked >= 0)
-                out.push_back(objectName({Control::Lblchange, spec.picked}));
+            if (view.picked >= 0)
+                out.push_back(objectName({Control::Lblchange, view.picked}));
             break;
         case Screen::LevelSolved: add(out, {Control::Cmdnext}); break;
         case Screen::LifeLost: add(out, {Control::Cmdtryagain}); break;

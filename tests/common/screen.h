@@ -29,7 +29,7 @@ ControlNames shownControls(const Controls& controls);
 // What the screen shows, by the game-state table: title, playing at a level,
 // level solved, life lost and game over (a completed game is the game-over
 // screen at level 19 with the time labels).
-ControlNames expectedControls(const ScreenSpec& spec);
+ControlNames expectedControls(const ScreenSpec& view);
 
 // "" when equal; otherwise the controls missing and the ones not expected.
 std::string screenDifference(const ControlNames& shown, const ControlNames& expected);

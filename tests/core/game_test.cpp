@@ -58,9 +58,9 @@ bool reachLevel(Game& game, int level)
     return game.state().level == level;
 }
 
-QString screenDiff(const Game& game, const ScreenSpec& spec)
+QString screenDiff(const Game& game, const ScreenSpec& view)
 {
-    return qs(screenDifference(shownControls(game.controls()), expectedControls(spec)));
+    return qs(screenDifference(shownControls(game.controls()), expectedControls(view)));
 }
 
 // A control by its design name and index, e.g. "Cmdm 3", "Lblots2".
