@@ -6,10 +6,9 @@
 // VELMORA_PLAY_TICKS to the printed value to play a run again.
 #include "watchedwindow.h"
 
+#include "common/windowtestmain.h"
 #include "game/state.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -292,14 +291,6 @@ void GamesTest::pickDroppedWhenTimeRunsOut()
     PLAY(m_w->solveByMouse());
 }
 
-int main(int argc, char* argv[])
-{
-    // A private runtime folder, so the toolkit neither complains nor shares one.
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QApplication app(argc, argv);
-    GamesTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_WINDOW_TEST_MAIN(GamesTest)
 
 #include "games_test.moc"

@@ -9,13 +9,12 @@
 // VELMORA_RANDOM_SECONDS change the bounds.
 #include "watchedwindow.h"
 
+#include "common/windowtestmain.h"
 #include "common/clock.h"
 #include "common/referee.h"
 #include "common/solver.h"
 
-#include <QApplication>
 #include <QKeySequence>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -352,14 +351,6 @@ void RandomPlayTest::window()
     QVERIFY(m_window.levelsSolved > 0);
 }
 
-int main(int argc, char* argv[])
-{
-    // A private runtime folder, so the toolkit neither complains nor shares one.
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QApplication app(argc, argv);
-    RandomPlayTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_WINDOW_TEST_MAIN(RandomPlayTest)
 
 #include "random_test.moc"

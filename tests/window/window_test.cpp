@@ -2,6 +2,7 @@
 // the window, access keys, Tab and Space, and a few toolkit paths that click
 // a hidden button behind the window's back. Runs on the offscreen platform
 // with a clock that only the test moves, so every board is the same each run.
+#include "common/windowtestmain.h"
 #include "common/clock.h"
 #include "common/screen.h"
 #include "common/solver.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -569,14 +569,6 @@ void WindowTest::captionsFit()
     }
 }
 
-int main(int argc, char* argv[])
-{
-    // A private runtime folder, so the toolkit neither complains nor shares one.
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QApplication app(argc, argv);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_WINDOW_TEST_MAIN(WindowTest)
 
 #include "window_test.moc"
