@@ -1,7 +1,8 @@
 #!/bin/bash
 # Start-up and idle figures of the game beside a bare Qt window of the same
-# size, under Xvfb, in one run: the runs of the two alternate, and after the
-# last start all of them idle together, the game on its title screen.
+# size, and beside that window with one label (the price of drawing any
+# text), under Xvfb, in one run: the runs of the three alternate, and after
+# the last start all of them idle together, the game on its title screen.
 #   start     exec to the first top-level window mapped (MapNotify seen by
 #             startup-probe on the root window), ms
 #   VmHWM     peak resident memory from /proc/PID/status, once mapped and
@@ -25,7 +26,7 @@ if [ "${VELMORA_MEASURE_INSIDE:-}" != 1 ]; then
     game="$build/ui/velmora"
     [ -x "$game" ] || { echo "measure: $game is not built" >&2; exit 1; }
     tools="$build/bench/startup"
-    if [ ! -x "$tools/startup-probe" ] || [ ! -x "$tools/velmora-bare" ]; then
+    if [ ! -x "$tools/startup-probe" ] || [ ! -x "$tools/velmora-bare" ] || [ ! -x "$tools/velmora-label" ]; then
         # Not built with the project: build the two helpers on their own.
         tools="$build/bench-startup"
         cmake -S "$(dirname "$0")" -B "$tools" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -55,7 +56,7 @@ switches() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-declare -A program=([bare]="$TOOLS/velmora-bare" [game]="$GAME")
+declare -A program=([bare]="$TOOLS/velmora-bare" [label]="$TOOLS/velmora-label" [game]="$GAME")
 declare -A kind start hwm_mapped
 
 launch() { # kind
@@ -70,6 +71,7 @@ launch() { # kind
 
 # One start of each first, to warm the page cache; not counted.
 launch bare
+launch label
 launch game
 for p in "${pids[@]}"; do kill "$p"; wait "$p" 2>/dev/null || true; done
 pids=()
@@ -77,7 +79,7 @@ unset kind start hwm_mapped
 declare -A kind start hwm_mapped
 
 for ((i = 0; i < runs; i++)); do
-    if ((i % 2 == 0)); then launch game; launch bare; else launch bare; launch game; fi
+    if ((i % 2 == 0)); then launch game; launch label; launch bare; else launch bare; launch label; launch game; fi
 done
 
 sleep "$settle"
@@ -104,12 +106,14 @@ figure() { # kind, field
 }
 
 echo "Medians of $runs interleaved runs each under Xvfb 1280x800x24; idle ${idle} s on the title screen"
-printf '%-34s %12s %12s %8s\n' "" "bare window" "velmora" "ratio"
+printf '%-34s %12s %12s %12s %8s %8s\n' "" "bare window" "one label" "velmora" "ratio" "/label"
+ratio() { awk -v b="$1" -v g="$2" 'BEGIN { if (b > 0) printf "%.2f", g / b; else print "-" }'; }
 row() { # label, field
-    local b g
+    local b l g
     b=$(figure bare "$2")
+    l=$(figure label "$2")
     g=$(figure game "$2")
-    printf '%-34s %12s %12s %8s\n' "$1" "$b" "$g" "$(awk -v b="$b" -v g="$g" 'BEGIN { if (b > 0) printf "%.2f", g / b; else print "-" }')"
+    printf '%-34s %12s %12s %12s %8s %8s\n' "$1" "$b" "$l" "$g" "$(ratio "$b" "$g")" "$(ratio "$l" "$g")"
 }
 row "start, exec to mapped (ms)" start
 row "VmHWM once mapped (KiB)" hwm_mapped
