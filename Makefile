@@ -5,19 +5,19 @@
 run:
 	@scripts/install-deps.sh run
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release
+	@cmake --build --preset release --target velmora -- --no-print-directory
 	@scripts/run-game.sh build/release
 
 test:
 	@scripts/install-deps.sh test
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release
+	@cmake --build --preset release -- --no-print-directory
 	@ctest --preset release
 
 package:
 	@scripts/install-deps.sh package
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release
+	@cmake --build --preset release -- --no-print-directory
 	@cd build/release && cpack -G DEB
 
 clean:
