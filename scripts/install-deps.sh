@@ -5,8 +5,8 @@
 set -eu
 
 build="cmake make g++ qt6-base-dev fonts-liberation fonts-comfortaa"
-test_tools="dpkg-dev xvfb xauth xdotool strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick librsvg2-bin"
-package_tools="dpkg-dev file debootstrap"
+test_tools="dpkg-dev file xvfb xauth xdotool strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick librsvg2-bin"
+package_tools="debootstrap"
 
 case "${1:-test}" in
     run) wanted="$build" ;;
