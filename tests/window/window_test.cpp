@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -399,14 +400,19 @@ void WindowTest::countdownTimerFollowsTheGame()
     Frmvelmora& w = window();
     QVERIFY(!w.countdownRunning());
     keyClick(w, 'S');
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QVERIFY(w.countdownRunning());
     QCOMPARE(w.countdownTimer().interval(), 1000);
     QCOMPARE(w.countdownTimer().timerType(), Qt::PreciseTimer);
     // A move that leaves the countdown on must not restart the running second.
+    // The bound follows the clock, so a slow machine on which a real second
+    // has gone by meanwhile does not fail the test.
     QTest::qWait(300);
     clickAt(w, {Control::Cmdm, 0});
     QVERIFY(w.countdownRunning());
-    QVERIFY2(w.countdownTimer().remainingTime() <= 750, "a move restarted Tmr2");
+    const qint64 leftOfSecond = 1000 - sinceStart.elapsed() % 1000;
+    QVERIFY2(w.countdownTimer().remainingTime() <= leftOfSecond + 50, "a move restarted Tmr2");
     keyClick(w, 'Q');
     QVERIFY(!w.countdownRunning());
     keyClick(w, 'T');
