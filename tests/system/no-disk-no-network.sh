@@ -30,9 +30,15 @@ if [ "${1:-}" = --play ]; then
     # Places in pixels: Start / Try again at (320, 504), Quit at (320, 544),
     # comb 0's buttons red, yellow, green from x 376 at y 200 and comb 1's
     # from x 488; comb 0's "Changing place" label from (360, 184).
+    # Polls for up to 10 s: under strace on a busy machine a click can take
+    # longer to show than the pause after it.
     expect() {
-        got=$(pixel "$1" "$2")
-        [ "$got" = "$3" ] || fail "after $4 the pixel at ($1, $2) is $got, not $3"
+        tries=0
+        while got=$(pixel "$1" "$2"); [ "$got" != "$3" ]; do
+            tries=$((tries + 1))
+            [ "$tries" -lt 50 ] || fail "after $4 the pixel at ($1, $2) is $got, not $3"
+            sleep 0.2
+        done
     }
     click() {
         xdotool mousemove --window "$wid" "$1" "$2" click 1
