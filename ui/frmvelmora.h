@@ -30,6 +30,8 @@ public:
     // The widget of a button or label, made now if it was never shown;
     // nullptr for a line segment.
     QWidget* widget(ControlId id);
+    // The widget if it has been made, without making it; nullptr otherwise.
+    QWidget* madeWidget(ControlId id) const { return m_widgets[static_cast<std::size_t>(slotOf(id))]; }
 
     // Whether Tmr2 is running; it follows the Game's countdown flag.
     bool countdownRunning() const { return m_tmr2.isActive(); }

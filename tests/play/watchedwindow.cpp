@@ -2,9 +2,9 @@
 #include "watchedwindow.h"
 
 #include "common/solver.h"
+#include "common/windowcheck.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QTest>
 
 namespace velmora::play {
@@ -97,40 +97,12 @@ QString WatchedWindow::check()
     const std::string problem = m_referee.check(m_window->game());
     if (!problem.empty())
         return QString::fromStdString(problem);
-    return mirrorProblem();
-}
-
-QString WatchedWindow::mirrorProblem() const
-{
-    const Game& game = m_window->game();
-    for (int slot = 0; slot < kControlCount; ++slot) {
-        const ControlId id = controlAt(slot);
-        QWidget* w = m_window->widget(id);
-        if (!w)
-            continue;
-        const QString name = w->objectName();
-        if (w->isVisible() != game.controls().shown(id))
-            return name + (w->isVisible() ? QStringLiteral(" is on view, hidden in the model")
-                                          : QStringLiteral(" is hidden, shown in the model"));
-        if (design(id.control).kind == ControlKind::Button && w->isEnabled() != game.controls().enabled(id))
-            return name + QStringLiteral(" is enabled differently from the model");
-        if (text(id) != QString::fromStdString(game.caption(id)))
-            return name + QStringLiteral(" shows \"%1\", the model \"%2\"")
-                              .arg(text(id), QString::fromStdString(game.caption(id)));
-    }
-    if (m_window->countdownRunning() != game.controls().countdownEnabled())
-        return QStringLiteral("Tmr2 does not follow the model");
-    return {};
+    return testsupport::mirrorDifference(*m_window);
 }
 
 QString WatchedWindow::text(ControlId id) const
 {
-    QWidget* w = m_window->widget(id);
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    return {};
+    return testsupport::textOnScreen(*m_window, id);
 }
 
 bool WatchedWindow::visible(ControlId id) const
@@ -140,10 +112,7 @@ bool WatchedWindow::visible(ControlId id) const
 
 SideTexts WatchedWindow::sidesOnScreen() const
 {
-    SideTexts sides;
-    for (int s = 0; s < kSides; ++s)
-        sides[s] = text({Control::Lblnumb, s}).toStdString();
-    return sides;
+    return testsupport::sidesOnScreen(*m_window);
 }
 
 QString WatchedWindow::solveByMouse()

@@ -57,7 +57,6 @@ public:
     QString solveByMouse();
 
 private:
-    QString mirrorProblem() const;
     QString afterEvent();
 
     testsupport::ManualClock m_clock;

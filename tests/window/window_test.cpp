@@ -2,6 +2,7 @@
 // the window, access keys, Tab and Space, and a few toolkit paths that click
 // a hidden button behind the window's back. Runs on the offscreen platform
 // with a clock that only the test moves, so every board is the same each run.
+#include "common/windowcheck.h"
 #include "common/windowtestmain.h"
 #include "common/clock.h"
 #include "common/screen.h"
@@ -24,6 +25,8 @@
 #include <set>
 
 using namespace velmora;
+using velmora::testsupport::mirrorDifference;
+using velmora::testsupport::sidesOnScreen;
 using velmora::ui::Frmvelmora;
 
 namespace {
@@ -73,32 +76,6 @@ std::set<QString> shownInModel(const Frmvelmora& w)
     return names;
 }
 
-// "" when every widget shows what the model holds; else the first difference.
-QString mirrorDifference(Frmvelmora& w)
-{
-    if (visibleWidgets(w) != shownInModel(w))
-        return QStringLiteral("the visible widgets are not the shown controls");
-    for (int slot = 0; slot < kControlCount; ++slot) {
-        const ControlId id = controlAt(slot);
-        const QString name = QString::fromStdString(velmora::objectName(id));
-        // Widgets are made when first shown; one not made yet must be hidden.
-        auto* widget = w.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-        if (!widget) {
-            if (design(id.control).kind != ControlKind::Line && w.game().controls().shown(id))
-                return name + QStringLiteral(" is shown but has no widget");
-            continue;
-        }
-        if (design(id.control).kind == ControlKind::Button && widget->isEnabled() != w.game().controls().enabled(id))
-            return name + QStringLiteral(" enabled differs");
-        const QString caption = QString::fromStdString(w.game().caption(id));
-        if (auto* label = qobject_cast<QLabel*>(widget); label && label->text() != caption)
-            return name + QStringLiteral(" shows \"%1\", not \"%2\"").arg(label->text(), caption);
-        if (auto* button = qobject_cast<QPushButton*>(widget); button && button->text() != caption)
-            return name + QStringLiteral(" caption differs");
-    }
-    return {};
-}
-
 // A player's click: press and release at the middle of the widget's place on
 // the window, hitting whatever is on top there.
 void clickAt(Frmvelmora& w, QWidget* target)
@@ -109,15 +86,6 @@ void clickAt(Frmvelmora& w, QWidget* target)
 void clickAt(Frmvelmora& w, ControlId id)
 {
     clickAt(w, w.widget(id));
-}
-
-// The side texts as the side labels show them.
-SideTexts sidesOnScreen(Frmvelmora& w)
-{
-    SideTexts sides;
-    for (int s = 0; s < kSides; ++s)
-        sides[s] = static_cast<QLabel*>(w.widget({Control::Lblnumb, s}))->text().toStdString();
-    return sides;
 }
 
 // Solves the level on screen by clicking the comb buttons.
