@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace velmora::ui {
 
@@ -43,6 +44,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Watches the window and its widgets for key and mouse presses, which
+    // show and hide the focus ring.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Label* makeLabel(ControlId id, bool border, const QRect& rect);
@@ -54,12 +58,20 @@ private:
     // Copies shown, enabled and captions from the Game into the widgets,
     // touching only what differs from the last copy, and starts or stops Tmr2.
     void refresh();
+    // Accessible names of the comb buttons and side labels, the comb
+    // buttons' descriptions and the window's, set where they changed.
+    void refreshAccessibility();
+    std::optional<ControlId> focusedControl() const;
+    // After an event: focus to the game-flow button it offered, if it hid
+    // the one that had focus.
+    void moveFocus(std::optional<ControlId> focused);
 
     Game m_game;
     Controls m_mirrored;  // the control model as the widgets show it
     SideTexts m_sides;    // the side texts as the side labels show them
     std::array<QWidget*, kControlCount> m_widgets{};
     QTimer m_tmr2;
+    bool m_keyboardFocus = false; // last input from the keyboard: the focus ring shows
 };
 
 } // namespace velmora::ui

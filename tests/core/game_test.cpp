@@ -2,6 +2,7 @@
 // ticks and stirring on a clock moved by hand. Screens are compared as whole
 // sets of shown controls; levels are solved with the test solver.
 #include "common/clock.h"
+#include "common/gametestaccess.h"
 #include "common/screen.h"
 #include "common/solver.h"
 #include "game/game.h"
@@ -46,12 +47,13 @@ bool solve(Game& game)
     return true;
 }
 
-// Start, then solve and go on until `level` is being played.
+// Start, then solve and go on until `level` is being played. Each round must
+// move on by exactly one level, so a fault that stalls the game fails at once.
 bool reachLevel(Game& game, int level)
 {
     click(game, Control::Cmdstart);
-    while (game.state().level < level) {
-        if (!solve(game))
+    for (int round = game.state().level; round < level; ++round) {
+        if (game.state().level != round || !solve(game))
             return false;
         click(game, Control::Cmdnext);
     }
@@ -411,7 +413,7 @@ void GameTest::sameTicksSameBoard()
         auto session = std::make_unique<Session>();
         if (way == 0 && count <= 1000) {
             for (int i = 0; i < count; ++i)
-                session->game.tickStirring();
+                GameTestAccess::tickStirring(session->game);
         } else if (way <= 1) {
             session->clock.advance(count * 2ms);
         } else {
