@@ -6,12 +6,13 @@ set -eu
 
 build="cmake make g++ qt6-base-dev fonts-liberation fonts-comfortaa"
 test_tools="dpkg-dev file xvfb xauth xdotool strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick librsvg2-bin"
+a11y_tools="python3-pyatspi at-spi2-core dbus"
 package_tools="debootstrap"
 
 case "${1:-test}" in
     run) wanted="$build" ;;
-    test) wanted="$build $test_tools" ;;
-    package) wanted="$build $test_tools $package_tools" ;;
+    test) wanted="$build $test_tools $a11y_tools" ;;
+    package) wanted="$build $test_tools $a11y_tools $package_tools" ;;
     *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
 esac
 

@@ -9,6 +9,7 @@
 #include "game/access.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -97,6 +98,15 @@ void setColours(QWidget* w, QColor background, QColor text)
     w->setPalette(palette);
 }
 
+// The window reads as a window to assistive technology: a plain top-level
+// QWidget would otherwise be a "client" area with no frame around it.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("velmora::ui::Frmvelmora") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 bool isCombButton(Control control)
 {
     return control == Control::Cmdv || control == Control::Cmds || control == Control::Cmdm;
@@ -107,6 +117,8 @@ bool isCombButton(Control control)
 Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
     : QWidget(parent), m_game(std::move(clock)), m_mirrored(m_game.controls()), m_sides(m_game.board().sides())
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(windowAccessible), true);
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("Frmvelmora"));
     setWindowTitle(QStringLiteral("Velmora"));
     setFixedSize(px(kClientWidth), px(kClientHeight));
