@@ -158,6 +158,7 @@ private slots:
     void deferredClickAfterTimeRunsOut();
     void countdownTimerFollowsTheGame();
     void tabAndSpace();
+    void focusMovesToTheOfferedButton();
     void accessibleNamesAndTooltips_data();
     void accessibleNamesAndTooltips();
     void combNamesFollowTheScreen();
@@ -433,6 +434,42 @@ void WindowTest::tabAndSpace()
     QCOMPARE(w.childAt(change->mapTo(&w, QPoint(change->width() / 2, 0))), change);
     const std::set<QString> picked = {"Cmds0", "Cmds1", "Cmdquit"};
     QCOMPARE(tabRing(), picked);
+}
+
+void WindowTest::focusMovesToTheOfferedButton()
+{
+    // When an event hides the focused button, focus goes to the game-flow
+    // button it offers, so Space carries the game on.
+    Frmvelmora& w = window();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdstart"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdtryagain"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    // The move that solves the level hides the clicked comb button: Next.
+    QVERIFY(solveOnScreen(w));
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdnext"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(int(w.game().state().level), 2);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    // A move that hides nothing leaves focus where it is.
+    clickAt(w, {Control::Cmdm, 2});
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdm2"));
+    // Game over: the last life given up offers New game, and Space on it
+    // goes back to the title screen with Start focused.
+    for (int life = 0; life < 3; ++life) {
+        byName(w, "Cmdquit")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        if (life < 2)
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    }
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdnew"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdstart"));
+    QCOMPARE(mirrorDifference(w), QString());
 }
 
 void WindowTest::accessibleNamesAndTooltips_data()
