@@ -19,8 +19,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -67,23 +67,18 @@ Answer connectTcp(const std::string& host, int port)
     if (getaddrinfo(host.empty() ? "localhost" : host.c_str(), service.c_str(), &hints, &found) != 0)
         return Answer::No; // the toolkit could not resolve the name either
 
-    constexpr int kWaitMs = 3000;
+    // connect() gives up after the send time-out, with EINPROGRESS.
+    const timeval wait { 3, 0 };
     Answer answer = Answer::No;
     for (addrinfo* a = found; a && answer != Answer::Yes; a = a->ai_next) {
-        const int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0)
             continue;
-        if (connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        if (connect(fd, a->ai_addr, a->ai_addrlen) == 0)
             answer = Answer::Yes;
-        } else if (errno == EINPROGRESS) {
-            pollfd p { fd, POLLOUT, 0 };
-            int error = 0;
-            socklen_t size = sizeof error;
-            if (poll(&p, 1, kWaitMs) <= 0)
-                answer = Answer::Unknown;
-            else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
-                answer = Answer::Yes;
-        }
+        else if (errno == EINPROGRESS || errno == EINTR)
+            answer = Answer::Unknown;
         close(fd);
     }
     freeaddrinfo(found);
