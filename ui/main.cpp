@@ -275,7 +275,9 @@ int main(int argc, char* argv[])
     std::string waylandName;
 
     // Only the X and Wayland displays are probed; any other platform
-    // (offscreen for the tests, vnc, eglfs) is the toolkit's to judge.
+    // (offscreen for the tests, vnc, eglfs) is the toolkit's to judge. The
+    // probe stops where the toolkit will stop, at the first that may answer:
+    // touching the X socket of a Wayland desktop would start its XWayland.
     bool anyMayAnswer = false;
     for (const std::string& platform : platforms) {
         Answer answer = Answer::Unknown;
@@ -283,7 +285,10 @@ int main(int argc, char* argv[])
             answer = probeX(xName);
         else if (isWayland(platform))
             answer = probeWayland(&waylandName);
-        anyMayAnswer = anyMayAnswer || answer != Answer::No;
+        if (answer != Answer::No) {
+            anyMayAnswer = true;
+            break;
+        }
     }
     if (waylandName.empty())
         waylandName = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")).toStdString();

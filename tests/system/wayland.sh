@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program on a Wayland desktop: weston's headless back end with its
-# desktop shell, and no X display at all, so the toolkit must pick its
-# Wayland plugin by itself. The protocol log (WAYLAND_DEBUG=1) must show a
+# desktop shell, and DISPLAY naming an X socket that only counts who connects
+# (as a desktop's on-demand XWayland would start on a connection): the
+# toolkit must pick its Wayland plugin by itself, and nothing may touch X. The protocol log (WAYLAND_DEBUG=1) must show a
 # toplevel titled "Velmora" with the desktop id and a fixed 801 x 582 client
 # area; the closer module then sends it xdg_toplevel.close, as a click on the
 # close button does, and the program must end with status 0.
@@ -21,8 +22,11 @@ command -v weston >/dev/null 2>&1 || fail "weston is missing; scripts/install-de
 
 work=$(mktemp -d)
 weston_pid=""
+x_pid=""
 cleanup() {
-    [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null || true
+    for pid in $weston_pid $x_pid; do
+        kill "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,9 +44,35 @@ while [ ! -S "$work/run/wayland-test" ]; do
     sleep 0.05
 done
 
+# The X socket, in the abstract namespace where X clients look first.
+x=""
+for n in $(seq 500 599); do
+    grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix || { x=$n; break; }
+done
+[ -n "$x" ] || fail "no free X display number from 500 to 599"
+/usr/bin/python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
+s.listen(8)
+open(sys.argv[2], "w").close()
+while True:
+    c, _ = s.accept()
+    with open(sys.argv[2], "a") as log:
+        log.write("connection\n")
+    c.close()
+' "$x" "$work/x-connections" &
+x_pid=$!
+i=0
+while [ ! -e "$work/x-connections" ]; do
+    i=$((i + 1))
+    [ "$i" -le 200 ] || fail "the counting X socket did not open"
+    sleep 0.05
+done
+
 status=0
 env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/run" \
-    WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=1 \
+    WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=1 DISPLAY=":$x" \
     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
     timeout 60 "$game" >"$work/out" 2>"$work/log" || status=$?
 log=$work/log
@@ -69,5 +99,6 @@ grep -q -- '-> wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "the window 
 
 grep -q "^\[[0-9. ]*\] xdg_toplevel@$toplevel\.close()" "$log" \
     || fail "the compositor's close never reached the game (weston: $(tail -n 5 "$work/weston.log"))"
+[ ! -s "$work/x-connections" ] || fail "the game connected to the X display $(wc -l <"$work/x-connections") times on a Wayland desktop"
 [ "$status" -eq 0 ] || fail "after the close the game ended with status $status: $(grep -v '^\[' "$log" | tail -n 20)"
-echo "ok: a Wayland toplevel \"Velmora\" ($app_id), 801 x 582 in a $1 x $2 window; closed, status 0"
+echo "ok: a Wayland toplevel \"Velmora\" ($app_id), 801 x 582 in a $1 x $2 window; closed, status 0; X never touched"
