@@ -70,10 +70,16 @@ while [ ! -e "$work/x-connections" ]; do
     sleep 0.05
 done
 
+# Under the address sanitizer, the leak check at exit is left out here: the
+# toolkit's Wayland plugin and D-Bus leave a few allocations that are not
+# the program's (the plugin is unloaded by then, so they cannot be told
+# apart). Memory errors are still caught, and the window tests check leaks.
+asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 status=0
 env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/run" \
     WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=1 DISPLAY=":$x" \
-    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+    ASAN_OPTIONS="$asan_options" ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
     timeout 60 "$game" >"$work/out" 2>"$work/log" || status=$?
 log=$work/log
 [ "$status" -ne 124 ] || fail "the game did not end within 60 s (weston: $(tail -n 5 "$work/weston.log"))"
