@@ -2,9 +2,10 @@
 # protector, format checks, fortified libc calls, a read-only relocation
 # table resolved at start (RELRO and BIND_NOW) and a position-independent
 # executable. Off with -DVELMORA_HARDENING=OFF, for a packager whose build
-# system passes its own flags.
+# system passes its own flags. WebAssembly has no such loader or stack to
+# protect, and its linker takes none of these options.
 option(VELMORA_HARDENING "Build with Debian's hardening flags" ON)
-if(VELMORA_HARDENING)
+if(VELMORA_HARDENING AND NOT EMSCRIPTEN)
     add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
     # Fortified calls need the optimiser, and a flag given from outside wins.
     if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
