@@ -2,8 +2,8 @@
 # protector, format checks, fortified libc calls, a read-only relocation
 # table resolved at start (RELRO and BIND_NOW) and a position-independent
 # executable. Off with -DVELMORA_HARDENING=OFF, for a packager whose build
-# system passes its own flags. WebAssembly has no such loader or stack to
-# protect, and its linker takes none of these options.
+# system passes its own flags. A WebAssembly build has no dynamic loader to
+# harden, and its linker takes none of these options.
 option(VELMORA_HARDENING "Build with Debian's hardening flags" ON)
 if(VELMORA_HARDENING AND NOT EMSCRIPTEN)
     add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
