@@ -8,11 +8,15 @@ build="cmake make g++ qt6-base-dev fonts-liberation fonts-comfortaa"
 test_tools="dpkg-dev file xvfb xauth xdotool strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick librsvg2-bin"
 a11y_tools="python3-pyatspi at-spi2-core dbus"
 package_tools="debootstrap"
+# Desktop integration: the Wayland plugin to run natively on a Wayland
+# desktop; Debian's package checker, man, and weston for the Wayland test.
+desktop_run="qt6-wayland"
+desktop_tools="lintian man-db weston libweston-10-dev pkg-config"
 
 case "${1:-test}" in
-    run) wanted="$build" ;;
-    test) wanted="$build $test_tools $a11y_tools" ;;
-    package) wanted="$build $test_tools $a11y_tools $package_tools" ;;
+    run) wanted="$build $desktop_run" ;;
+    test) wanted="$build $desktop_run $test_tools $desktop_tools $a11y_tools" ;;
+    package) wanted="$build $desktop_run $test_tools $desktop_tools $a11y_tools $package_tools" ;;
     *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
 esac
 
