@@ -134,9 +134,12 @@ def check_comb(view, number):
 
 
 def main():
-    runtime = tempfile.mkdtemp()
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
-    game = subprocess.Popen([GAME], env=env)
+    with tempfile.TemporaryDirectory() as runtime:
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+        play(subprocess.Popen([GAME], env=env))
+
+
+def play(game):
     try:
         frame = wait_for("the game's window on the accessibility bus", lambda: find_frame(game.pid), 20)
         if frame is None:
