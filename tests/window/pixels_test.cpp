@@ -241,10 +241,23 @@ private:
     double m_scale;
 };
 
-// Every visible control with what it must show.
-std::map<QString, Expected> onView(Frmvelmora& w, QString* problem)
+// Every visible control with what it must show, and for each layout pixel
+// the one control whose pixels show there, by the rules: buttons above
+// labels, a comb's buttons drawn left to right. "*" where two labels overlap,
+// which the layout leaves open; "" where no control lies.
+struct View {
+    std::map<QString, Expected> controls;
+    QSize size;
+    std::vector<QString> owners;
+    QString owner(QPoint p) const
+    {
+        return QRect(QPoint(), size).contains(p) ? owners[std::size_t(p.y() * size.width() + p.x())] : QString();
+    }
+};
+
+View onView(Frmvelmora& w, QString* problem)
 {
-    std::map<QString, Expected> all;
+    View view;
     for (QWidget* child : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isVisible())
             continue;
@@ -253,31 +266,26 @@ std::map<QString, Expected> onView(Frmvelmora& w, QString* problem)
             *problem = child->objectName() + " is on view but no control of the layout";
             return {};
         }
-        all.emplace(child->objectName(), *e);
+        view.controls.emplace(child->objectName(), *e);
     }
-    return all;
-}
-
-// The one control whose pixels show at layout pixel p, by the rules: buttons
-// above labels, a comb's buttons drawn left to right. "" where two labels
-// overlap, which the layout leaves open.
-QString owner(const std::map<QString, Expected>& all, QPoint p)
-{
-    QString best;
-    int bestLayer = -1;
-    bool tie = false;
-    for (const auto& [name, e] : all) {
-        if (!e.rect.contains(p))
-            continue;
-        if (e.layer > bestLayer) {
-            best = name;
-            bestLayer = e.layer;
-            tie = false;
-        } else if (e.layer == bestLayer) {
-            tie = true;
+    view.size = w.size();
+    view.owners.resize(std::size_t(w.width() * w.height()));
+    std::vector<int> layers(view.owners.size(), -1);
+    for (const auto& [name, e] : view.controls) {
+        const QRect r = e.rect & w.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const std::size_t i = std::size_t(y * w.width() + x);
+                if (e.layer > layers[i]) {
+                    layers[i] = e.layer;
+                    view.owners[i] = name;
+                } else if (e.layer == layers[i]) {
+                    view.owners[i] = QStringLiteral("*");
+                }
+            }
         }
     }
-    return tie ? QString() : best;
+    return view;
 }
 
 // Antialiased text blends fill and text colour: how far a pixel lies from
@@ -298,7 +306,7 @@ struct Ink {
 };
 
 // Pixels of `e`'s rectangle that are not its fill, within the part it owns.
-Ink inkOf(const Screen& screen, const std::map<QString, Expected>& all, const QString& name, const Expected& e,
+Ink inkOf(const Screen& screen, const View& all, const QString& name, const Expected& e,
           Colour fill)
 {
     Ink ink;
@@ -307,7 +315,7 @@ Ink inkOf(const Screen& screen, const std::map<QString, Expected>& all, const QS
     for (int y = d.top() + inset; y <= d.bottom() - inset; ++y) {
         for (int x = d.left() + inset; x <= d.right() - inset; ++x) {
             const QPoint layout(int(x / screen.scale()), int(y / screen.scale()));
-            if (owner(all, layout) != name)
+            if (all.owner(layout) != name)
                 continue;
             const QColor c = screen.at(x, y);
             if (distance(c, fill) <= 24)
@@ -322,7 +330,7 @@ Ink inkOf(const Screen& screen, const std::map<QString, Expected>& all, const QS
 }
 
 // Checks one control's pixels; "" when right.
-QString checkControl(Frmvelmora& w, const Screen& screen, const std::map<QString, Expected>& all, const QString& name,
+QString checkControl(Frmvelmora& w, const Screen& screen, const View& all, const QString& name,
                      const Expected& e)
 {
     QWidget* widget = w.findChild<QWidget*>(name);
@@ -347,7 +355,7 @@ QString checkControl(Frmvelmora& w, const Screen& screen, const std::map<QString
             const int edge = std::min({x - d.left(), d.right() - x, y - d.top(), d.bottom() - y});
             if (edge > screen.line())
                 continue;
-            if (owner(all, QPoint(int(x / screen.scale()), int(y / screen.scale()))) != name)
+            if (all.owner(QPoint(int(x / screen.scale()), int(y / screen.scale()))) != name)
                 continue;
             const QColor c = screen.at(x, y);
             // A label's text may reach its edge; its pixels are judged as text.
@@ -480,6 +488,73 @@ QString checkSidePlaces(Frmvelmora& w)
     return {};
 }
 
+// The outline's edges as the hexagons give them, each with whether it is on
+// view: at level L the edges of combs 0..L, on the title screen all.
+struct Edge {
+    QPoint from, to; // twips
+    bool shown;
+};
+
+std::vector<Edge> outlineEdges(Frmvelmora& w)
+{
+    const int level = w.game().state().level;
+    const bool title = w.widget({Control::Cmdstart})->isVisible();
+    const std::array<QPoint, 6> corners = {{{-840, -480}, {0, -960}, {840, -480}, {840, 480}, {0, 960}, {-840, 480}}};
+    std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, bool> edges;
+    for (int c = 0; c < kCombs; ++c) {
+        const QPoint centre = anchorTwips(c) + QPoint(120, 120);
+        for (int k = 0; k < 6; ++k) {
+            QPoint a = centre + corners[k], b = centre + corners[(k + 1) % 6];
+            if (std::pair(a.x(), a.y()) > std::pair(b.x(), b.y()))
+                std::swap(a, b);
+            auto& shown = edges[{{a.x(), a.y()}, {b.x(), b.y()}}];
+            shown = shown || title || c <= level;
+        }
+    }
+    std::vector<Edge> result;
+    for (const auto& [ends, shown] : edges)
+        result.push_back({QPoint(ends.first.first, ends.first.second), QPoint(ends.second.first, ends.second.second), shown});
+    return result;
+}
+
+// Outside every control on view, every shown edge and the logo's band, the
+// window is black: nothing hidden leaves a trace, nothing stray is drawn.
+QString checkBackground(Frmvelmora& w, const Screen& screen, const View& all)
+{
+    // Layout pixels within reach of a shown edge.
+    std::vector<bool> nearLine(std::size_t(w.width() * w.height()));
+    for (const Edge& e : outlineEdges(w)) {
+        if (!e.shown)
+            continue;
+        const QPointF a(pixels(e.from.x()) + 0.5, pixels(e.from.y()) + 0.5), b(pixels(e.to.x()) + 0.5, pixels(e.to.y()) + 0.5);
+        const QRect box = QRectF(a, b).normalized().toAlignedRect().adjusted(-2, -2, 2, 2) & w.rect();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QPointF d = b - a, q = QPointF(x + 0.5, y + 0.5) - a;
+                const double t = std::clamp(QPointF::dotProduct(q, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+                const QPointF off = q - t * d;
+                if (std::hypot(off.x(), off.y()) <= 1.6)
+                    nearLine[std::size_t(y * w.width() + x)] = true;
+            }
+        }
+    }
+    const QRect logo = layoutRect(3840, 360, 8160 - 3840, 1560 - 360).adjusted(-2, -2, 2, 2);
+    for (int y = 0; y < w.height(); ++y) {
+        for (int x = 0; x < w.width(); ++x) {
+            const QPoint p(x, y);
+            if (logo.contains(p) || nearLine[std::size_t(y * w.width() + x)] || !all.owner(p).isEmpty())
+                continue;
+            const QRect d = screen.device(QRect(p, QSize(1, 1)));
+            for (int dy = d.top(); dy <= d.bottom(); ++dy)
+                for (int dx = d.left(); dx <= d.right(); ++dx)
+                    if (!same(screen.at(dx, dy), kBlack))
+                        return QStringLiteral("stray pixel %1 at (%2, %3), away from every control and line")
+                            .arg(rgb(screen.at(dx, dy))).arg(dx).arg(dy);
+        }
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------- playing
 
 void clickAt(Frmvelmora& w, QWidget* target)
@@ -581,12 +656,12 @@ QString PixelsTest::checkScreen()
     const auto all = onView(w, &problem);
     if (!problem.isEmpty())
         return problem;
-    for (const auto& [name, e] : all) {
+    for (const auto& [name, e] : all.controls) {
         problem = checkControl(w, screen, all, name, e);
         if (!problem.isEmpty())
             return problem;
     }
-    return {};
+    return checkBackground(w, screen, all);
 }
 
 void PixelsTest::screens_data()
@@ -653,7 +728,7 @@ void PixelsTest::focusRingOnlyFromTheKeyboard()
         QString problem;
         const auto all = onView(w, &problem);
         const QString name = button->objectName();
-        return problem.isEmpty() && checkControl(w, Screen(w), all, name, all.at(name)).isEmpty();
+        return problem.isEmpty() && checkControl(w, Screen(w), all, name, all.controls.at(name)).isEmpty();
     };
 
     // A mouse click focuses the button but draws no mark, even after keys.
@@ -736,36 +811,13 @@ void PixelsTest::linesAreOneLayoutPixelWide()
     const QImage painted = w.grab().toImage();
     const QImage onScreen = w.screen()->grabWindow(w.winId()).toImage();
 
-    struct Line {
-        QPoint from, to; // twips
-        bool shown;
-    };
-    std::vector<Line> lines;
-    // The outline is the hexagons' edges: corners 840 / 480 / 960 from the
-    // centre; at level L the edges of combs 0..L show, on the title screen all.
-    const int level = w.game().state().level;
-    const bool title = w.widget({Control::Cmdstart})->isVisible();
-    const std::array<QPoint, 6> corners = {{{-840, -480}, {0, -960}, {840, -480}, {840, 480}, {0, 960}, {-840, 480}}};
-    std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, bool> edges;
-    for (int c = 0; c < kCombs; ++c) {
-        const QPoint centre = anchorTwips(c) + QPoint(120, 120);
-        for (int k = 0; k < 6; ++k) {
-            QPoint a = centre + corners[k], b = centre + corners[(k + 1) % 6];
-            if (std::pair(a.x(), a.y()) > std::pair(b.x(), b.y()))
-                std::swap(a, b);
-            auto& shown = edges[{{a.x(), a.y()}, {b.x(), b.y()}}];
-            shown = shown || title || c <= level;
-        }
-    }
-    for (const auto& [ends, shown] : edges)
-        lines.push_back({QPoint(ends.first.first, ends.first.second), QPoint(ends.second.first, ends.second.second), shown});
-
+    const std::vector<Edge> lines = outlineEdges(w);
     const double s = painted.devicePixelRatio();
     const int width = std::max(1, int(std::lround(s)));
     // The offscreen screen keeps only the window's first screenful of device
     // pixels; what lies beyond is read from the painted picture alone.
     for (const QImage& image : {painted, onScreen}) {
-        for (const Line& l : lines) {
+        for (const Edge& l : lines) {
             const QPointF a(pixels(l.from.x()), pixels(l.from.y())), b(pixels(l.to.x()), pixels(l.to.y()));
             const bool vertical = a.x() == b.x();
             for (double t = 0.3; t <= 0.71; t += 0.1) {
