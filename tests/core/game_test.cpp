@@ -136,6 +136,7 @@ private slots:
     void sameTicksSameBoard_data();
     void sameTicksSameBoard();
     void completedGame();
+    void controlSlots();
 };
 
 void GameTest::startToLevelTwo()
@@ -503,4 +504,22 @@ void GameTest::completedGame()
 }
 
 QTEST_GUILESS_MAIN(GameTest)
+void GameTest::controlSlots()
+{
+    // Every slot names one control and back; a slot out of range names none,
+    // so a click on it is ignored rather than read past the table.
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        QVERIFY(isValid(id));
+        QCOMPARE(slotOf(id), slot);
+    }
+    for (int slot : {-1, kControlCount, kControlCount + 1, 100000}) {
+        QVERIFY(!isValid(controlAt(slot)));
+        Session s;
+        const Controls before = s.game.controls();
+        s.game.click(controlAt(slot));
+        QVERIFY(s.game.controls() == before);
+    }
+}
+
 #include "game_test.moc"
