@@ -11,7 +11,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -117,8 +116,10 @@ bool isCombButton(Control control)
 Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
     : QWidget(parent), m_game(std::move(clock)), m_mirrored(m_game.controls()), m_sides(m_game.board().sides())
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(windowAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
     setObjectName(QStringLiteral("Frmvelmora"));
     setWindowTitle(QStringLiteral("Velmora"));
     setFixedSize(px(kClientWidth), px(kClientHeight));

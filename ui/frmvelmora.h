@@ -1,7 +1,8 @@
 // Frmvelmora, the program's only window: one widget per control of the
 // layout, the outline and title logo painted from the tables, and the
 // countdown timer Tmr2. It decides nothing: clicks and ticks go to the Game,
-// and refresh() then mirrors the Game's control model into the widgets.
+// and refresh() then mirrors the Game's control model into the widgets,
+// with the core's accessible texts, Tab order and focus moves.
 #pragma once
 
 #include "game/game.h"
