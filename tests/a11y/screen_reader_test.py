@@ -17,10 +17,27 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 GAME = sys.argv[1]
 SIDES = ["upper left", "upper right", "right", "lower right", "lower left", "left"]
 failures = []
+description_events = []  # names of the objects that announced a new description
+
+
+def on_description_changed(event):
+    try:
+        description_events.append(event.source.name)
+    except Exception:
+        pass
+
+
+def pump():
+    """Lets the bindings handle what has arrived: events, and with them the
+    updates of their cached properties."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
 
 
 def check(condition, message):
@@ -34,6 +51,7 @@ def wait_for(what, probe, timeout=10.0):
     """Polls probe() until it returns something true; None after timeout."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
+        pump()
         try:
             value = probe()
         except Exception:  # the tree may change under a read
@@ -134,6 +152,7 @@ def check_comb(view, number):
 
 
 def main():
+    pyatspi.Registry.registerEventListener(on_description_changed, "object:property-change:accessible-description")
     with tempfile.TemporaryDirectory() as runtime:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
         play(subprocess.Popen([GAME], env=env))
@@ -173,7 +192,10 @@ def play(game):
         # A turn: the description follows, the upper-left text now upper right.
         old = view["Change place of comb 4"].description
         before = parse_description(old)
+        description_events.clear()
         press(view["Turn comb 4 forwards"])
+        wait_for("comb 4's description change to be announced",
+                 lambda: "Change place of comb 4" in description_events)
         wait_for("comb 4's description to follow its turn",
                  lambda: showing(frame)["Change place of comb 4"].description != old)
         view = showing(frame)
