@@ -189,19 +189,29 @@ def play(game):
         progress = re.match(r"^(\d+) of (\d+) seams match$", frame.description)
         check(progress, "progress told: %r" % frame.description)
 
-        # A turn: the description follows, the upper-left text now upper right.
-        old = view["Change place of comb 4"].description
-        before = parse_description(old)
+        # A turn: the description follows it. The board depends on when Start
+        # was pressed, so take a turn that leaves the level's one seam (comb
+        # 4's right side against comb 5's left) unmatched: a turn forwards
+        # brings side k - 1 to side k, a turn backwards side k + 1.
+        texts = {n: [side[1] for side in parse_description(view["Change place of comb %d" % n].description)]
+                 for n in (4, 5)}
+        turns = [(4, "forwards", texts[4][1] != texts[5][5]), (4, "backwards", texts[4][3] != texts[5][5]),
+                 (5, "forwards", texts[5][4] != texts[4][2]), (5, "backwards", texts[5][0] != texts[4][2])]
+        number, way = next((n, w) for n, w, unsolved in turns if unsolved)
+        button = "Change place of comb %d" % number
+        old = view[button].description
         description_events.clear()
-        press(view["Turn comb 4 forwards"])
-        wait_for("comb 4's description change to be announced",
-                 lambda: "Change place of comb 4" in description_events)
-        wait_for("comb 4's description to follow its turn",
-                 lambda: showing(frame)["Change place of comb 4"].description != old)
+        press(view["Turn comb %d %s" % (number, way)])
+        wait_for("comb %d's description change to be announced" % number, lambda: button in description_events)
+        wait_for("comb %d's description to follow its turn" % number, lambda: showing(frame)[button].description != old)
         view = showing(frame)
-        after = check_comb(view, 4)
-        if after and before:
-            check(after[1][1] == before[0][1], "after a forward turn the upper right side shows the old upper left")
+        after = check_comb(view, number)
+        if after:
+            moved = [side[1] for side in after]
+            was = texts[number]
+            expected = [was[(k - 1) % 6] for k in range(6)] if way == "forwards" else [was[(k + 1) % 6] for k in range(6)]
+            check(moved == expected, "comb %d turned %s: sides %r, were %r" % (number, way, moved, was))
+        check(re.match(r"^0 of 1 seams match$", frame.description), "progress after the turn: %r" % frame.description)
 
         # A pick: announced on the button and in the window; turns disabled.
         press(view["Change place of comb 4"])
@@ -218,10 +228,17 @@ def play(game):
         press(view["Change place of comb 5"])
         wait_for("the pick to end", lambda: "picked" not in frame.description)
         view = showing(frame)
-        swapped = check_comb(view, 4)
-        if swapped and five:
-            check([s[1] for s in swapped] == [s[1] for s in five], "after the exchange comb 4 shows comb 5's texts")
-        check(view["Turn comb 5 forwards"].getState().contains(pyatspi.STATE_ENABLED), "turns enabled again")
+        labels = side_texts(view)
+        check([labels.get((4, word)) for word in SIDES] == [side[1] for side in five],
+              "after the exchange comb 4 shows comb 5's texts")
+        if "Next level" in view:
+            # The exchange happened to solve the level: play on at level 2.
+            press(view["Next level"])
+            wait_for("level 2 on view", lambda: "Quit (this life)" in showing(frame))
+            view = showing(frame)
+        else:
+            check_comb(view, 4)
+            check(view["Turn comb 5 forwards"].getState().contains(pyatspi.STATE_ENABLED), "turns enabled again")
 
         # Focus moves on to the button an event offers.
         quit_button = view["Quit (this life)"]
