@@ -143,12 +143,19 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
             widget(id);
     }
 
+    QAccessible::installActivationObserver(this);
+
     m_tmr2.setTimerType(Qt::PreciseTimer);
     m_tmr2.setInterval(1000);
     connect(&m_tmr2, &QTimer::timeout, this, &Frmvelmora::tickCountdown);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+Frmvelmora::~Frmvelmora()
+{
+    QAccessible::removeActivationObserver(this);
 }
 
 QWidget* Frmvelmora::widget(ControlId id)
@@ -361,7 +368,8 @@ void Frmvelmora::refresh()
         }
     }
     m_mirrored = now;
-    refreshAccessibility();
+    if (QAccessible::isActive())
+        refreshAccessibility();
 
     // Started and stopped only when the flag flips: restarting it on every
     // event would stretch the second that is running.
@@ -372,6 +380,12 @@ void Frmvelmora::refresh()
 
     if (!staleLines.isEmpty())
         update(staleLines);
+}
+
+void Frmvelmora::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        refreshAccessibility();
 }
 
 void Frmvelmora::refreshAccessibility()

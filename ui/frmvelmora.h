@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 
+#include <QAccessible>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,13 +20,14 @@ class FlatButton;
 class Label;
 struct Rgb;
 
-class Frmvelmora : public QWidget {
+class Frmvelmora : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 
 public:
     // Opens in the design state (the title screen), centred on its screen.
     // Tests hand in a clock they move by hand.
     explicit Frmvelmora(MonotonicClock clock = steadyClock(), QWidget* parent = nullptr);
+    ~Frmvelmora() override;
 
     const Game& game() const { return m_game; }
 
@@ -60,8 +62,11 @@ private:
     // touching only what differs from the last copy, and starts or stops Tmr2.
     void refresh();
     // Accessible names of the comb buttons and side labels, the comb
-    // buttons' descriptions and the window's, set where they changed.
+    // buttons' descriptions and the window's, set where they changed. Only
+    // while assistive technology listens: the texts cost more to build than
+    // the rest of an event, so they are brought up to date when it starts.
     void refreshAccessibility();
+    void accessibilityActiveChanged(bool active) override;
     std::optional<ControlId> focusedControl() const;
     // After an event: focus to the game-flow button it offered, if it hid
     // the one that had focus.
