@@ -16,17 +16,19 @@ export function setShown(element, shown) {
         element.hidden = !shown;
 }
 
-// Fills an element with a caption, the access key's letter underlined.
+// Fills an element with a caption, the access key's letter underlined. One
+// span holds it all: in a flex box each child would be read as a word.
 export function setCaption(element, caption) {
-    element.textContent = '';
+    const span = document.createElement('span');
     const text = caption.text;
     if (caption.keyIndex < 0) {
-        element.textContent = text;
-        return;
+        span.textContent = text;
+    } else {
+        const key = document.createElement('u');
+        key.textContent = text[caption.keyIndex];
+        span.append(text.slice(0, caption.keyIndex), key, text.slice(caption.keyIndex + 1));
     }
-    const key = document.createElement('u');
-    key.textContent = text[caption.keyIndex];
-    element.append(text.slice(0, caption.keyIndex), key, text.slice(caption.keyIndex + 1));
+    element.replaceChildren(span);
 }
 
 function makeButton(entry, slot, game) {
@@ -95,6 +97,11 @@ export function buildPage(root, design, game) {
             view.elements[slot] = line;
         } else if (entry.kind === 'label') {
             const label = makeLabel(entry);
+            // Stacked as the window stacks them: it puts each label it makes
+            // under those made before, so of two overlapping labels the one
+            // earlier in the model is on top (a comb's "Changing place" over
+            // its upper side labels, each legend line over the next).
+            label.style.zIndex = String(design.controls.length - slot);
             view.elements[slot] = label;
             if (entry.name.startsWith('Lblnumb')) {
                 label.firstChild.setAttribute('aria-hidden', 'true');
@@ -112,15 +119,16 @@ export function buildPage(root, design, game) {
     root.append(labels);
 
     // Buttons above labels and lines, in Tab order; within a comb red,
-    // yellow, green, so the right one is on top where they overlap.
+    // yellow, green, the right one on top where they overlap.
     const buttons = document.createDocumentFragment();
-    for (const slot of design.tabOrder) {
+    design.tabOrder.forEach((slot, i) => {
         const button = makeButton(design.controls[slot], slot, game);
+        button.style.zIndex = String(design.controls.length + 1 + i);
         setShown(button, game.shown(slot));
         button.disabled = !game.enabled(slot);
         view.elements[slot] = button;
         buttons.append(button);
-    }
+    });
     root.append(buttons);
     view.elements.forEach((element, slot) => view.slotOf.set(element, slot));
     return view;

@@ -8,6 +8,7 @@ import argparse
 import base64
 import html
 import json
+import logging
 import re
 import sys
 import urllib.parse
@@ -15,6 +16,8 @@ from io import BytesIO
 from pathlib import Path
 
 from fontTools import subset
+
+logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
 
 MAX_BYTES = 300 * 1024
 IMPORT = re.compile(r"^import\s+\{[^}]*\}\s+from\s+'\./[a-z]+\.js';\n", re.M)

@@ -198,9 +198,10 @@ class PageTestCase(unittest.TestCase):
     """A test with a fresh page; check() after each event."""
 
     page_size = (801, 582, 1)
+    fake_clock = True
 
     def setUp(self):
-        self.page = Page(*self.page_size)
+        self.page = Page(*self.page_size, fake_clock=self.fake_clock)
 
     def tearDown(self):
         self.page.close()

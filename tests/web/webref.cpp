@@ -6,6 +6,7 @@
 //   start MS | clock MS | click SLOT | tick   -> "ok"
 //   names                                     -> every control's object name, by slot
 //   model                                     -> the control model
+//   describe SLOT | window                    -> a control's or the window's description
 //   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
 #include "common/clock.h"
 #include "common/solver.h"
@@ -110,6 +111,12 @@ int main()
                 game->click(controlAt(slot));
         } else if (command == "tick") {
             game->tickCountdown();
+        } else if (command == "describe") {
+            int slot = -1;
+            in >> slot;
+            reply = slot >= 0 && slot < kControlCount ? quoted(accessibleDescription(*game, controlAt(slot))) : "null";
+        } else if (command == "window") {
+            reply = quoted(windowDescription(*game));
         } else if (command == "model") {
             reply = model(*game);
         } else if (command == "solve") {
