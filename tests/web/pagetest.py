@@ -38,6 +38,8 @@ FAKE_CLOCK = """
         counts,
         now: () => now,
         pending: () => timers.size,
+        // Time passes with no timer run, as for a page in the background.
+        sleep(ms) { now += ms; },
         advance(ms) {
             const end = now + ms;
             const fired = [];
@@ -49,7 +51,7 @@ FAKE_CLOCK = """
                 if (!first)
                     break;
                 timers.delete(first[0]);
-                now = first[1].at;
+                now = Math.max(now, first[1].at);
                 fired.push(now);
                 first[1].fn();
             }
