@@ -5,6 +5,9 @@ import { place } from './layout.js';
 import { describeFocused, mirror } from './mirror.js';
 
 const kCountdownMs = 1000;
+// A browser timer may wake a little before its time; that wake-up is the tick,
+// not a reason to wait again.
+const kEarlyMs = 4;
 
 // Tmr2: started and stopped only when the model's flag flips. Ticks are due
 // every second from the start, as a perfect timer's would be; a late wake-up
@@ -35,7 +38,7 @@ class Countdown {
 
     fire() {
         this.timer = 0;
-        const due = Math.floor((performance.now() - this.started) / kCountdownMs);
+        const due = Math.floor((performance.now() - this.started + kEarlyMs) / kCountdownMs);
         while (this.delivered < due && this.game.countdownEnabled() && !this.timer) {
             this.delivered += 1;
             this.deliver();

@@ -23,6 +23,7 @@ FAKE_CLOCK = """
     let next = 1;
     const timers = new Map();
     const counts = { timeouts: 0, intervals: 0, frames: 0, idle: 0 };
+    const realNow = performance.now.bind(performance);
     performance.now = () => now;
     window.setTimeout = (fn, ms) => {
         counts.timeouts += 1;
@@ -37,6 +38,7 @@ FAKE_CLOCK = """
     window.__clock = {
         counts,
         now: () => now,
+        realNow,
         pending: () => timers.size,
         // Time passes with no timer run, as for a page in the background.
         sleep(ms) { now += ms; },
