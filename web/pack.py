@@ -89,7 +89,7 @@ def main():
         data = subset_font(path, characters)
         fonts.append({"family": family, "weight": int(weight), "data": base64.b64encode(data).decode()})
 
-    icon = "data:image/svg+xml," + urllib.parse.quote(Path(a.icon).read_text().strip(), safe=" /:=\"'#;,.-")
+    icon = "data:image/svg+xml," + urllib.parse.quote(Path(a.icon).read_text().strip(), safe=" /:=\"';,.-")
     page = Path(a.template).read_text()
     parts = {
         "@ICON@": html.escape(icon, quote=True),

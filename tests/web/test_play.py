@@ -99,6 +99,15 @@ class PlayTest(PageTestCase):
         self.press("Cmdnew")
         self.assertEqual(self.page.read(), before)
 
+    def test_double_tap_on_a_phone_is_two_clicks(self):
+        # On a phone two quick taps are two turns: no zoom, no delay, no ghost.
+        self.page.browser.resize(360, 640, 3, mobile=True)
+        self.press("Cmdstart", "tap")
+        for _ in range(2):
+            self.press("Cmdm0", "tap")
+        self.assertEqual(self.page.browser.js("return visualViewport.scale"), 1)
+        self.press("Cmdv0", "tap")
+
     def test_keyboard(self):
         actions = lambda: ActionChains(self.page.browser.driver)
 

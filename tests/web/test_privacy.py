@@ -107,6 +107,21 @@ class PrivacyTest(unittest.TestCase):
                     browser.close()
         server.close()
 
+    def test_title_and_icon(self):
+        browser = Browser()
+        try:
+            browser.open()
+            self.assertEqual(browser.driver.title, "Velmora")
+            size = browser.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                const image = new Image();
+                image.onload = () => done([image.naturalWidth, image.naturalHeight]);
+                image.onerror = () => done(null);
+                image.src = document.querySelector('link[rel=icon]').href;""")
+            self.assertEqual(size, [256, 256])
+        finally:
+            browser.close()
+
     def test_without_webassembly_a_sentence(self):
         browser = Browser()
         try:
