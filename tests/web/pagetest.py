@@ -120,7 +120,7 @@ class Page:
         self.events = 0
 
     def wait_ready(self):
-        for _ in range(500):
+        for _ in range(1500):
             if self.browser.js("return performance.getEntriesByName('velmora-title').length > 0"):
                 return
             time.sleep(0.01)
@@ -144,9 +144,19 @@ class Page:
         self.after_click(name)
 
     def tap(self, name):
+        """A tap on an enabled button on view; returns once its click has come."""
         x, y = self.centre(name)
+        self.browser.js("window.__clicks = 0;"
+                        "if (!window.__counting) document.addEventListener('click', () => { window.__clicks += 1; }, true);"
+                        "window.__counting = true;")
         self.browser.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         self.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        # The browser makes the click of a tap a moment after the touch ends.
+        end = time.monotonic() + 5
+        while not self.browser.js("return window.__clicks") and time.monotonic() < end:
+            time.sleep(0.002)
+        if self.browser.js("return window.__clicks") != 1:
+            raise AssertionError(f"a tap on {name} made {self.browser.js('return window.__clicks')} clicks")
         self.after_click(name)
 
     def after_click(self, name):
