@@ -199,10 +199,13 @@ public:
     bool shown(int slot) const { return validSlot(slot) && m_game.controls().shown(controlAt(slot)); }
     bool enabled(int slot) const { return validSlot(slot) && m_game.controls().enabled(controlAt(slot)); }
 
-    // A caption as shown, with its access key: {text, keyIndex, key}.
+    // A caption as shown, with its access key: {text, keyIndex, key}. Only
+    // buttons have access keys; a label shows its caption as it stands.
     val caption(int slot) const
     {
-        const AccessKey split = splitAccessKey(validSlot(slot) ? m_game.caption(controlAt(slot)) : "");
+        const std::string& caption = validSlot(slot) ? m_game.caption(controlAt(slot)) : kNoCaption;
+        const bool button = validSlot(slot) && design(controlAt(slot).control).kind == ControlKind::Button;
+        const AccessKey split = button ? splitAccessKey(caption) : AccessKey{caption, -1, 0};
         val out = val::object();
         out.set("text", split.text);
         out.set("keyIndex", split.keyIndex);
@@ -230,6 +233,7 @@ public:
     }
 
 private:
+    inline static const std::string kNoCaption;
     Game m_game;
     ModelMirror m_mirror;
     std::vector<int> m_flat;

@@ -47,7 +47,8 @@ std::string model(const Game& game)
         enabled += game.controls().enabled(id) ? '1' : '0';
         const char* comma = slot ? "," : "";
         captions += comma;
-        captions += quoted(splitAccessKey(game.caption(id)).text);
+        const bool button = design(id.control).kind == ControlKind::Button;
+        captions += quoted(button ? splitAccessKey(game.caption(id)).text : game.caption(id));
         names += comma;
         names += quoted(accessibleName(game, id));
     }
