@@ -36,13 +36,21 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log
 mkdir -p "$root/src"
 git -C "$repo" archive HEAD | tar -x -C "$root/src"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A certificate authority that node here trusts beyond the system's (as behind
+# a TLS-inspecting proxy) is trusted in the root too, for npm.
+extra_ca=""
+if [ -f "${NODE_EXTRA_CA_CERTS:-}" ]; then
+    cp "$NODE_EXTRA_CA_CERTS" "$root/etc/velmora-extra-ca.crt"
+    extra_ca="NODE_EXTRA_CA_CERTS=/etc/velmora-extra-ca.crt"
+fi
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --rbind /dev "$root/dev"
 
 echo "bare-debian-check: make test in the root (log: $log)"
 status=0
-chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+# shellcheck disable=SC2086 # extra_ca is one assignment or nothing
+chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 $extra_ca \
     sh -c 'apt-get update -qq && apt-get install -y -qq --no-install-recommends make ca-certificates >/dev/null &&
            cd /src && make test' >"$log" 2>&1 || status=$?
 tail -15 "$log"
