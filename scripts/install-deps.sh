@@ -9,7 +9,7 @@ test_tools="dpkg-dev file xvfb xauth xdotool strace valgrind desktop-file-utils 
 package_tools="debootstrap"
 # The browser page (emscripten, fonttools) and its tests (chromium, selenium; npm for axe-core,
 # which comes with some Node.js builds and whose Debian package conflicts with those).
-web_build="emscripten node-acorn fonttools fonts-liberation fonts-comfortaa"
+web_build="cmake make emscripten node-acorn fonttools fonts-liberation fonts-comfortaa"
 web_tools="$web_build chromium chromium-driver python3-selenium python3-pil$(command -v npm >/dev/null 2>&1 || echo ' npm')"
 
 case "${1:-test}" in
