@@ -36,6 +36,8 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log
 mkdir -p "$root/src"
 git -C "$repo" archive HEAD | tar -x -C "$root/src"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# debootstrap writes no hosts file; an installed system has this one.
+[ -f "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
 # A certificate authority that node here trusts beyond the system's (as behind
 # a TLS-inspecting proxy) is trusted in the root too, for npm.
 extra_ca=""
