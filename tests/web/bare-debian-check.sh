@@ -18,7 +18,7 @@ root="$work/root"
 cleanup() {
     status=$?
     for m in dev/pts dev sys proc; do
-        mountpoint -q "$root/$m" 2>/dev/null && { umount "$root/$m" || umount -l "$root/$m"; }
+        mountpoint -q "$root/$m" 2>/dev/null && { umount -R "$root/$m" || umount -R -l "$root/$m"; }
     done
     if grep -q " $root/" /proc/mounts; then
         echo "bare-debian-check: still mounted under $root; not deleting $work" >&2
