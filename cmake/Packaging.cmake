@@ -2,12 +2,12 @@
 # after ui/, so the window target is known here when it exists.
 include(GNUInstallDirs)
 
+# Debian keeps games in /usr/games, which its default PATH holds for users.
+set(VELMORA_INSTALL_GAMESDIR "games" CACHE PATH "Where the program is installed, under the prefix")
 if(TARGET velmora)
-    install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_GAMESDIR})
 endif()
 add_subdirectory(data)
-# Debian keeps a package's licence as its copyright file.
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 # ---- Debian package (make package: cpack -G DEB in build/release) ----
 
@@ -27,7 +27,12 @@ digit or a letter on each side. Turn combs and make two combs change
 places until the two sides of every seam show the same character.
 A game has 19 levels, each with three lives and a countdown.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_STRIP_FILES ON)
+# Stripped the way Debian's own packages are (dh_strip), in the staging
+# folder, so that only the package's copy loses its symbols.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_VELMORA_STRIP "${CMAKE_STRIP}")
+set(CPACK_VELMORA_PROGRAM "${VELMORA_INSTALL_GAMESDIR}/velmora")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripPackage.cmake")
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMORA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
@@ -42,7 +47,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # subtitle its look; any other font fits there, hence a recommendation.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comfortaa")
+# The Wayland plugin lets the window open natively on a Wayland desktop
+# instead of through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comfortaa, qt6-wayland")
 
 # CPack quietly drops the library dependencies when dpkg-shlibdeps is
 # missing, and such a package installs but cannot start. cpack reads this

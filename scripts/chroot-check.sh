@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian package into a fresh Debian 12 root made by debootstrap
-# and starts the installed game there for a few seconds. The X server is the
+# and starts the installed game there for a few seconds, by name from a
+# login shell's default PATH, as the desktop entry does; checks that man
+# finds its manual page. The X server is the
 # host's Xvfb, reached through a bind-mounted socket, so the root holds only
 # what the package pulls in and a missing dependency cannot hide behind one
 # of the X server's. Not part of make test: it needs root and the network.
@@ -14,6 +16,7 @@ set -eu
 
 suite=bookworm
 run_seconds=5
+app_id=io.github.velmora.velmora
 
 die() {
     echo "chroot-check: $*" >&2
@@ -146,16 +149,29 @@ grep -E '^([0-9]+ upgraded, [0-9]+ newly installed|Setting up velmora)' "$work/a
 say "$(in_root dpkg-query -W -f='installed ${Package} ${Version}, ${Installed-Size} KiB' velmora)"
 say "$(in_root sh -c 'ls /var/lib/dpkg/info/*.list | wc -l') packages in the root"
 
-[ -x "$root/usr/bin/velmora" ] || die "/usr/bin/velmora missing in the root"
-missing=$(in_root ldd /usr/bin/velmora | grep 'not found' || true)
+[ -x "$root/usr/games/velmora" ] || die "/usr/games/velmora missing in the root"
+missing=$(in_root ldd /usr/games/velmora | grep 'not found' || true)
 [ -z "$missing" ] || die "libraries missing in the root: $missing"
-say "ldd: every library of /usr/bin/velmora resolves"
-for f in /usr/share/applications/io.github.velmora.Velmora.desktop \
-         /usr/share/metainfo/io.github.velmora.Velmora.metainfo.xml \
-         /usr/share/icons/hicolor/scalable/apps/io.github.velmora.Velmora.svg \
-         /usr/share/icons/hicolor/48x48/apps/io.github.velmora.Velmora.png; do
+say "ldd: every library of /usr/games/velmora resolves"
+for f in /usr/share/applications/$app_id.desktop \
+         /usr/share/metainfo/$app_id.metainfo.xml \
+         /usr/share/icons/hicolor/scalable/apps/$app_id.svg \
+         /usr/share/icons/hicolor/48x48/apps/$app_id.png \
+         /usr/share/man/man6/velmora.6.gz; do
     [ -f "$root$f" ] || die "$f missing in the root"
 done
+
+# A user's login shell finds the game by the desktop entry's bare name.
+found=$(chroot --userspec=65534:65534 "$root" env -i HOME=/tmp sh -lc 'command -v velmora' || true)
+[ "$found" = /usr/games/velmora ] || die "a login shell's PATH finds '$found', not /usr/games/velmora"
+say "the default PATH finds $found"
+
+# man is not part of a bare root; a user who reads manuals has it.
+in_root apt-get install -y -qq --no-install-recommends man-db >"$work/man-db.log" 2>&1 \
+    || { cat "$work/man-db.log" >&2; die "could not install man-db in the root"; }
+page=$(in_root env MANWIDTH=80 man -P cat velmora 2>&1) || die "man velmora failed: $page"
+printf '%s\n' "$page" | grep -q '^NAME' || die "man velmora shows no manual page: $page"
+say "man velmora: $(printf '%s\n' "$page" | sed -n '/^NAME/{n;s/^ *//;p;q}')"
 say "fc-match Arial: $(in_root fc-match Arial)"
 say "fc-match Comfortaa: $(in_root fc-match Comfortaa)"
 
@@ -183,10 +199,10 @@ mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 # A desktop session gives each user a private runtime folder; so does this.
 mkdir -m 700 "$root/tmp/runtime"
 chown 65534:65534 "$root/tmp/runtime"
-say "starting /usr/bin/velmora as nobody on $display for ${run_seconds}s"
-chroot --userspec=65534:65534 "$root" env -i PATH=/usr/bin:/bin HOME=/tmp \
+say "starting velmora from a login shell as nobody on $display for ${run_seconds}s"
+chroot --userspec=65534:65534 "$root" env -i HOME=/tmp \
     XDG_RUNTIME_DIR=/tmp/runtime LANG=C.UTF-8 DISPLAY="$display" \
-    /usr/bin/velmora >"$work/game.log" 2>&1 &
+    sh -lc 'exec velmora' >"$work/game.log" 2>&1 &
 game_pid=$!
 sleep "$run_seconds"
 if ! kill -0 "$game_pid" 2>/dev/null; then
@@ -200,7 +216,7 @@ window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Velmora$' 2>/dev
 [ -n "$window" ] || { cat "$work/game.log" >&2; die "no visible window named Velmora"; }
 say "window $window: $(DISPLAY=$display xdotool getwindowgeometry "$window" | tr -s ' \n' ' ')"
 # The taskbar pairs the window with the desktop entry by this class on X11.
-wmclass=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/io.github.velmora.Velmora.desktop")
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
 if [ -n "$wmclass" ]; then
     DISPLAY=$display xdotool search --class "^$wmclass\$" 2>/dev/null | grep -qx "$window" \
         || die "the window's WM_CLASS is not $wmclass, the desktop entry's StartupWMClass"

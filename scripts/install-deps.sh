@@ -7,16 +7,20 @@ set -eu
 build="cmake make g++ qt6-base-dev fonts-liberation fonts-comfortaa"
 test_tools="dpkg-dev file xvfb xauth xdotool strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick librsvg2-bin"
 package_tools="debootstrap"
+# Desktop integration: the Wayland plugin to run natively on a Wayland
+# desktop; Debian's package checker, man, and weston for the Wayland test.
+desktop_run="qt6-wayland"
+desktop_tools="lintian man-db weston libweston-10-dev pkg-config"
 # The browser page (emscripten, fonttools) and its tests (chromium, selenium; npm for axe-core,
 # which comes with some Node.js builds and whose Debian package conflicts with those).
 web_build="cmake make emscripten node-acorn fonttools fonts-liberation fonts-comfortaa"
 web_tools="$web_build chromium chromium-driver python3-selenium python3-pil$(command -v npm >/dev/null 2>&1 || echo ' npm')"
 
 case "${1:-test}" in
-    run) wanted="$build" ;;
-    test) wanted="$build $test_tools $web_tools" ;;
+    run) wanted="$build $desktop_run" ;;
+    test) wanted="$build $desktop_run $test_tools $desktop_tools $web_tools" ;;
     web) wanted="$web_build" ;;
-    package) wanted="$build $test_tools $package_tools" ;;
+    package) wanted="$build $desktop_run $test_tools $desktop_tools $package_tools" ;;
     *) echo "usage: $0 [run|test|web|package]" >&2; exit 2 ;;
 esac
 

@@ -5,7 +5,9 @@
 # the "sides" group out and shows the bare combs.
 set -eu
 cd "$(dirname "$0")"
-svg=io.github.velmora.Velmora.svg
+# The app id, read from where the build sets it.
+id=$(sed -n 's/^set(VELMORA_APP_ID "\(.*\)")$/\1/p' ../../CMakeLists.txt)
+svg=$id.svg
 for n in 16 32 48 64 128 256; do
     dir="hicolor/${n}x${n}/apps"
     mkdir -p "$dir"
@@ -14,5 +16,5 @@ for n in 16 32 48 64 128 256; do
     else
         cat "$svg"
     fi | rsvg-convert --width "$n" --height "$n" --format png \
-        --output "$dir/io.github.velmora.Velmora.png"
+        --output "$dir/$id.png"
 done

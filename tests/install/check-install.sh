@@ -28,9 +28,15 @@ fi
 check_desktop_file "$prefix/share/applications/$id.desktop" "$id"
 check_metainfo "$prefix/share/metainfo/$id.metainfo.xml" "$id" "$version"
 check_icons "$prefix/share/icons/hicolor" "$id"
+check_manpage "$prefix/share/man/man6/velmora.6.gz" "$version"
+check_changelog "$prefix/share/doc/velmora/changelog.gz" "$version"
+# man finds the page by name under the prefix, as it does under /usr.
+found=$(MANPATH="$prefix/share/man" man -w velmora 2>&1) || fail "man -w velmora: $found"
+[ "$found" = "$prefix/share/man/man6/velmora.6.gz" ] || fail "man velmora finds '$found'"
+echo "ok: man velmora"
 
 if [ "$has_binary" = 1 ]; then
-    bin="$prefix/bin/velmora"
+    bin="$prefix/games/velmora"
     [ -x "$bin" ] || fail "$bin is not executable"
     is_elf "$bin" || fail "$bin is not an ELF executable"
     echo "ok: binary"

@@ -2,11 +2,12 @@
 # Builds the Debian package from the build tree with cpack, as make package
 # does, and checks its control data and contents: the version of the
 # project, the library and font dependencies, and the installed files.
-# Usage: check-package.sh CPACK BUILD_DIR APP_ID VERSION HAS_BINARY(0|1)
+# The package is kept as KEEP_AS for the lintian test.
+# Usage: check-package.sh CPACK BUILD_DIR APP_ID VERSION HAS_BINARY(0|1) KEEP_AS
 # Exits 77 (skipped) when dpkg-dev is missing, or when every other check
 # passed and the window target does not exist yet.
 set -eu
-cpack_cmd=$1 build=$2 id=$3 version=$4 has_binary=$5
+cpack_cmd=$1 build=$2 id=$3 version=$4 has_binary=$5 keep_as=$6
 here=$(dirname "$0")
 . "$here/lib.sh"
 
@@ -37,7 +38,7 @@ wanted="fonts-liberation"
 for pkg in $wanted; do
     printf '%s\n' "$names" | grep -qx "$pkg" || fail "Depends lacks $pkg"
 done
-[ "$(field Recommends)" = fonts-comfortaa ] || fail "Recommends is '$(field Recommends)'"
+[ "$(field Recommends)" = "fonts-comfortaa, qt6-wayland" ] || fail "Recommends is '$(field Recommends)'"
 echo "ok: control data"
 
 # The package holds exactly what an install holds, under /usr.
@@ -56,8 +57,16 @@ dpkg-deb --extract "$deb" "$out/root"
 check_desktop_file "$out/root/usr/share/applications/$id.desktop" "$id"
 check_metainfo "$out/root/usr/share/metainfo/$id.metainfo.xml" "$id" "$version"
 check_icons "$out/root/usr/share/icons/hicolor" "$id"
+check_manpage "$out/root/usr/share/man/man6/velmora.6.gz" "$version"
+check_changelog "$out/root/usr/share/doc/velmora/changelog.gz" "$version"
+rm -f "$keep_as"
+cp "$deb" "$keep_as"
 if [ "$has_binary" = 1 ]; then
-    is_elf "$out/root/usr/bin/velmora" || fail "usr/bin/velmora is not ELF"
+    game="$out/root/usr/games/velmora"
+    is_elf "$game" || fail "usr/games/velmora is not ELF"
+    # lintian checks RELRO, BIND_NOW, PIE and fortify; the stack protector
+    # it cannot see, so look for its failure handler.
+    objdump -T "$game" | grep -q '__stack_chk_fail' || fail "usr/games/velmora is built without the stack protector"
     echo "ok: package contents"
 else
     echo "ok: package contents; skip: no window target yet, so no binary"

@@ -11,9 +11,11 @@ fail() {
 # The files an install puts under its prefix, relative to it.
 expected_files() {
     local id=$1 has_binary=$2 n
-    [ "$has_binary" = 1 ] && echo "bin/velmora"
+    [ "$has_binary" = 1 ] && echo "games/velmora"
     echo "share/applications/$id.desktop"
+    echo "share/doc/velmora/changelog.gz"
     echo "share/doc/velmora/copyright"
+    echo "share/man/man6/velmora.6.gz"
     echo "share/metainfo/$id.metainfo.xml"
     echo "share/icons/hicolor/scalable/apps/$id.svg"
     for n in $ICON_SIZES; do
@@ -40,7 +42,9 @@ check_desktop_file() {
 
 check_metainfo() {
     local file=$1 id=$2 version=$3 out
-    out=$(appstreamcli validate --no-net "$file" 2>&1) || fail "appstreamcli: $out"
+    # Pedantic hints do not fail appstreamcli, so any finding is looked for.
+    out=$(appstreamcli validate --pedantic --no-net --no-color "$file" 2>&1) || fail "appstreamcli: $out"
+    ! printf '%s\n' "$out" | grep -q '^[EWIP]: ' || fail "appstreamcli --pedantic: $out"
     grep -q "<id>$id</id>" "$file" || fail "metainfo id is not $id"
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$file" \
         || fail "metainfo does not launch $id.desktop"
@@ -85,4 +89,29 @@ check_icons() {
     rm -f "$tmp_png"
     [ "$size" = "64 64" ] || fail "$svg renders to '$size', not 64 64"
     echo "ok: icons"
+}
+
+# The manual page: valid for man (no warnings), section 6, and with the
+# sections a player looks for.
+check_manpage() {
+    local file=$1 version=$2 out section
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null) || fail "man -l $file failed: $out"
+    [ -z "$out" ] || fail "man --warnings on $file: $out"
+    zcat "$file" | grep -q '^\.TH VELMORA 6 [0-9-]* "velmora '"$version"'"' \
+        || fail "$file is not the section 6 page of velmora $version"
+    for section in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS FILES; do
+        zcat "$file" | grep -qx "\.SH $section" || fail "$file has no $section section"
+    done
+    echo "ok: manual page"
+}
+
+# The Debian changelog: parses, and its newest entry is this version.
+check_changelog() {
+    local file=$1 version=$2 tmp got
+    tmp=$(mktemp)
+    zcat "$file" >"$tmp"
+    got=$(dpkg-parsechangelog -l "$tmp" -S Version 2>&1) || { rm -f "$tmp"; fail "dpkg-parsechangelog: $got"; }
+    rm -f "$tmp"
+    [ "$got" = "$version" ] || fail "the changelog's newest entry is $got, not $version"
+    echo "ok: changelog ($version)"
 }
