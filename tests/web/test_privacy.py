@@ -9,9 +9,12 @@ import threading
 import time
 import unittest
 from functools import partial
+from urllib.parse import urlsplit
 
 from browser import Browser, page_path
 from pagetest import PageTestCase
+
+NETWORK_SCHEMES = ("http", "https", "ws", "wss", "ftp", "file")
 
 STORAGE = """
 const done = arguments[arguments.length - 1];
@@ -100,8 +103,8 @@ class PrivacyTest(unittest.TestCase):
                     self.assertEqual(stored, {"cookie": "", "local": 0, "session": 0, "databases": 0,
                                               "caches": stored["caches"]})
                     self.assertEqual(browser.cdp("Storage.getCookies").get("cookies", []), [])
-                    # The browser's own pages (chrome:) and inline data are no network.
-                    network = [u for u in self.requests(browser) if not u.startswith(("data:", "chrome:", "about:"))]
+                    # Inline data and the browser's own pages (chrome:, about:) are no network.
+                    network = [u for u in self.requests(browser) if urlsplit(u).scheme in NETWORK_SCHEMES]
                     self.assertEqual(network, [page_url])
                 finally:
                     browser.close()
