@@ -41,7 +41,8 @@ class PlayTest(PageTestCase):
                 self.press("Cmdnext", "tap" if level % 2 else "mouse")
         self.assertEqual(self.page.model["shown"][self.page.slot["Cmdnew"]], "1")
         self.assertEqual(self.state("hiscore"), self.state("score"))
-        self.assertGreater(self.state("score"), 19 * 190)
+        # Each level scores the seconds left: 200 less the ones that ticked.
+        self.assertEqual(self.state("score"), sum(200 - level % 3 for level in range(1, 20)))
         self.press("Cmdnew")
         self.press("Cmdstart")
 
