@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building, running, testing or packaging
 # Velmora needs, and only those that are missing; safe to run again.
-# Usage: scripts/install-deps.sh [run|test|package]   (default: test)
+# Usage: scripts/install-deps.sh [run|test|web|package]   (default: test)
 set -eu
 
 build="cmake make g++ qt6-base-dev fonts-liberation fonts-comfortaa"
@@ -12,12 +12,17 @@ package_tools="debootstrap"
 # desktop; Debian's package checker, man, and weston for the Wayland test.
 desktop_run="qt6-wayland"
 desktop_tools="lintian man-db weston libweston-10-dev pkg-config"
+# The browser page (emscripten, fonttools) and its tests (chromium, selenium; npm for axe-core,
+# which comes with some Node.js builds and whose Debian package conflicts with those).
+web_build="cmake make emscripten node-acorn fonttools fonts-liberation fonts-comfortaa"
+web_tools="$web_build chromium chromium-driver python3-selenium python3-pil$(command -v npm >/dev/null 2>&1 || echo ' npm')"
 
 case "${1:-test}" in
     run) wanted="$build $desktop_run" ;;
-    test) wanted="$build $desktop_run $test_tools $desktop_tools $a11y_tools" ;;
+    test) wanted="$build $desktop_run $test_tools $desktop_tools $web_tools $a11y_tools" ;;
+    web) wanted="$web_build" ;;
     package) wanted="$build $desktop_run $test_tools $desktop_tools $a11y_tools $package_tools" ;;
-    *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
+    *) echo "usage: $0 [run|test|web|package]" >&2; exit 2 ;;
 esac
 
 missing=""

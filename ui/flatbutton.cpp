@@ -65,9 +65,9 @@ void FlatButton::paintEvent(QPaintEvent*)
     // button look smaller and split a comb's strip into three squares.
     Rgb fill = m_fill;
     if (!isEnabled())
-        fill = shaded(fill, kDisabledPercent);
+        fill = shaded(fill, kDisabledShade);
     else if (isDown())
-        fill = shaded(fill, kPressedPercent);
+        fill = shaded(fill, kPressedShade);
     painter.fillRect(r, qcolor(fill));
 
     if (hasFocus() && m_focusMarks) {

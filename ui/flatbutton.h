@@ -5,7 +5,7 @@
 // 100 ms later.
 #pragma once
 
-#include "ui/layout.h"
+#include "ui/look.h"
 
 #include <QColor>
 #include <QPushButton>

@@ -5,6 +5,7 @@
 #include "ui/flatbutton.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/look.h"
 
 #include "game/access.h"
 
@@ -21,10 +22,8 @@
 namespace velmora::ui {
 namespace {
 
-// The toolkit's default text colour the layout was designed for. Fixed rather
-// than taken from the desktop's palette, so a dark theme cannot put white text
-// on the yellow and green labels.
-const QColor kDefaultTextColour(Qt::black);
+// Fixed rather than taken from the desktop's palette (see kDefaultText).
+const QColor kDefaultTextColour = qcolor(kDefaultText);
 
 QRect pixelRect(int left, int top, int width, int height)
 {
@@ -52,28 +51,16 @@ QString qstring(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QFont fontOf(FontKind kind, const QFont& windowFont)
+QFont fontOf(FontKind kind)
 {
-    QFont font = windowFont;
-    switch (kind) {
-    case FontKind::Default:
-        break;
-    case FontKind::Status:
-        font = QFont(QStringLiteral("Arial"));
-        font.setPointSizeF(12);
-        font.setBold(true);
-        break;
-    case FontKind::Side:
-        font = QFont(QStringLiteral("Arial"));
-        font.setPointSizeF(9.75);
-        font.setBold(true);
-        break;
-    case FontKind::Subtitle:
-        font = QFont();
-        font.setFamilies({QStringLiteral("Kartika"), QStringLiteral("Comfortaa")});
-        font.setPointSizeF(9.75);
-        break;
-    }
+    const FontLook& look = fontLook(kind);
+    QFont font;
+    QStringList families;
+    for (std::string_view family : look.families)
+        families.append(QString::fromLatin1(family.data(), qsizetype(family.size())));
+    font.setFamilies(families);
+    font.setPointSizeF(look.points);
+    font.setBold(look.bold);
     return font;
 }
 
@@ -129,11 +116,7 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
     setPalette(palette);
     installEventFilter(this);
 
-    // A compact sans at 8 point: the widest default-font text, the first line
-    // of the instructions, must fit its 233 pixels.
-    QFont windowFont(QStringLiteral("Arial"));
-    windowFont.setPointSizeF(8);
-    setFont(windowFont);
+    setFont(fontOf(FontKind::Default));
 
     // The title screen needs 7 widgets; the other 300 or so are made when
     // first shown, which halves the start-up work and memory.
@@ -227,7 +210,7 @@ void Frmvelmora::createSingle(Control control)
     }
     Label* label = makeLabel({control}, l.border, rect);
     setColours(label, qcolor(l.background), l.defaultText ? kDefaultTextColour : qcolor(l.text));
-    label->setFont(fontOf(l.font, font()));
+    label->setFont(fontOf(l.font));
     label->setAlignment(alignmentOf(l.align));
 }
 
@@ -238,7 +221,7 @@ void Frmvelmora::createComb(int c)
     setColours(change, qcolor(kLblchangeColour), kDefaultTextColour);
     change->setAlignment(Qt::AlignCenter);
 
-    const QFont sideFont = fontOf(FontKind::Side, font());
+    const QFont sideFont = fontOf(FontKind::Side);
     for (int k = 0; k < kSidesPerComb; ++k) {
         Label* side = makeLabel({Control::Lblnumb, sideNumber(c, k)}, false, pixelRect(kSideLabels[k], anchor));
         setColours(side, qcolor(kSideBackground), qcolor(kSideText));

@@ -40,7 +40,6 @@ inline constexpr Rgb kOrange{255, 128, 0};
 inline constexpr Rgb kCyan{0, 255, 255};
 inline constexpr Rgb kMagenta{255, 0, 255};
 inline constexpr Rgb kLightGrey{192, 192, 192};
-inline constexpr Rgb kWhite{255, 255, 255};
 
 enum class FontKind : std::uint8_t {
     Default,   // the window's default font
@@ -61,39 +60,6 @@ struct ControlLayout {
     Align align;
     bool border;      // a thin single-line border
 };
-
-// ---------------------------------------------------------------- looks the layout leaves open
-// Shared by the window and the page, so both draw them alike.
-
-// A disabled button shows its fill at half brightness: still its colour, but
-// plainly not the live one beside it. A pressed one is a little darker.
-inline constexpr int kDisabledPercent = 50;
-inline constexpr int kPressedPercent = 77;
-constexpr Rgb shaded(Rgb c, int percent)
-{
-    return {static_cast<std::uint8_t>(c.r * percent / 100), static_cast<std::uint8_t>(c.g * percent / 100),
-            static_cast<std::uint8_t>(c.b * percent / 100)};
-}
-
-// The keyboard focus mark: a white ring outside a black one, each one layout
-// pixel wide, one layout pixel in from the button's edge, so one of the two
-// stands out on every fill and neither falls on the pixel that a comb's
-// neighbouring button covers. Shown only after keyboard use.
-inline constexpr int kFocusInset = 1;
-inline constexpr Rgb kFocusOuter = kWhite;
-inline constexpr Rgb kFocusInner = kBlack;
-
-// Label borders in the window's text colour: seen on black and on the
-// legend's fills alike.
-inline constexpr Rgb kBorderColour = kLightGrey;
-
-// A line one layout pixel wide, in device pixels at a scale factor: whole and
-// at least one, so it stays solid and sharp at any scale.
-constexpr int lineWidth(double scale)
-{
-    const int rounded = static_cast<int>(scale + 0.5);
-    return rounded < 1 ? 1 : rounded;
-}
 
 // ---------------------------------------------------------------- single controls
 

@@ -1,0 +1,134 @@
+// The core as the page tests' referee: a native Game on a clock the test
+// sets, fed the same events that the test gives the page, so the page can be
+// checked against a model it does not hold itself; and the test solver on
+// side texts read from the page. One command a line on stdin, one line of
+// JSON on stdout for each:
+//   start MS | clock MS | click SLOT | tick   -> "ok"
+//   names                                     -> every control's object name, by slot
+//   model                                     -> the control model
+//   describe SLOT | window                    -> a control's or the window's description
+//   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
+#include "common/clock.h"
+#include "common/solver.h"
+#include "game/access.h"
+#include "game/game.h"
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace velmora;
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::chrono::nanoseconds fromMs(long long ms)
+{
+    return std::chrono::milliseconds(ms);
+}
+
+std::string model(const Game& game)
+{
+    std::string shown, enabled, captions = "[", names = "[";
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        shown += game.controls().shown(id) ? '1' : '0';
+        enabled += game.controls().enabled(id) ? '1' : '0';
+        const char* comma = slot ? "," : "";
+        captions += comma;
+        const bool button = design(id.control).kind == ControlKind::Button;
+        captions += quoted(button ? splitAccessKey(game.caption(id)).text : game.caption(id));
+        names += comma;
+        names += quoted(accessibleName(game, id));
+    }
+    const GameState& s = game.state();
+    std::ostringstream out;
+    out << "{\"shown\":\"" << shown << "\",\"enabled\":\"" << enabled << "\",\"captions\":" << captions
+        << "],\"names\":" << names << "],\"countdown\":" << (game.controls().countdownEnabled() ? "true" : "false")
+        << ",\"level\":" << s.level << ",\"lives\":" << s.lives << ",\"timeleft\":" << s.timeleft
+        << ",\"score\":" << s.score << ",\"hiscore\":" << s.hiscore << "}";
+    return out.str();
+}
+
+std::string solve(int level, const std::string& joined)
+{
+    SideTexts sides;
+    std::istringstream in(joined);
+    for (std::string& side : sides)
+        std::getline(in, side, '|');
+    const auto clicks = testsupport::solvingClicks(sides, level);
+    if (!clicks)
+        return "null";
+    std::string out = "[";
+    for (std::size_t i = 0; i < clicks->size(); ++i) {
+        out += i ? "," : "";
+        out += std::to_string(slotOf((*clicks)[i]));
+    }
+    return out + "]";
+}
+
+} // namespace
+
+int main()
+{
+    testsupport::ManualClock clock;
+    std::unique_ptr<Game> game;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream in(line);
+        std::string command;
+        in >> command;
+        std::string reply = "\"ok\"";
+        if (command == "start" || command == "clock") {
+            long long ms = 0;
+            in >> ms;
+            clock.set(fromMs(ms));
+            if (command == "start")
+                game = std::make_unique<Game>(clock.clock());
+        } else if (command == "names") {
+            reply = "[";
+            for (int slot = 0; slot < kControlCount; ++slot) {
+                reply += slot ? "," : "";
+                reply += quoted(objectName(controlAt(slot)));
+            }
+            reply += "]";
+        } else if (!game && command != "solve") {
+            reply = "\"no game: start first\"";
+        } else if (command == "click") {
+            int slot = -1;
+            in >> slot;
+            if (slot >= 0 && slot < kControlCount)
+                game->click(controlAt(slot));
+        } else if (command == "tick") {
+            game->tickCountdown();
+        } else if (command == "describe") {
+            int slot = -1;
+            in >> slot;
+            reply = slot >= 0 && slot < kControlCount ? quoted(accessibleDescription(*game, controlAt(slot))) : "null";
+        } else if (command == "window") {
+            reply = quoted(windowDescription(*game));
+        } else if (command == "model") {
+            reply = model(*game);
+        } else if (command == "solve") {
+            int level = 0;
+            in >> level;
+            std::string rest;
+            std::getline(in >> std::ws, rest);
+            reply = level >= 1 && level <= kLevels ? solve(level, rest) : "null";
+        } else {
+            reply = "\"unknown command\"";
+        }
+        std::cout << reply << std::endl;
+    }
+}

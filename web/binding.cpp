@@ -1,0 +1,264 @@
+// The page's way into the core: the game's events, the control model and
+// what changed in it, and every table, caption, colour and text that the
+// page draws or speaks. The page's script keeps only its elements; all it
+// shows comes through here.
+#include "game/access.h"
+#include "game/game.h"
+#include "game/mirror.h"
+#include "ui/layout.h"
+#include "ui/look.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/val.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using emscripten::val;
+
+namespace velmora::web {
+namespace {
+
+// The browser's monotonic clock (performance.now(), in milliseconds).
+MonotonicClock browserClock()
+{
+    return [] { return std::chrono::nanoseconds(std::llround(emscripten_get_now() * 1e6)); };
+}
+
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < kControlCount;
+}
+
+std::string css(ui::Rgb c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+const char* alignName(ui::Align align)
+{
+    switch (align) {
+    case ui::Align::Left: return "left";
+    case ui::Align::Right: return "right";
+    case ui::Align::Centre: break;
+    }
+    return "center";
+}
+
+val rect(int left, int top, int width, int height)
+{
+    val r = val::object();
+    r.set("x", ui::px(left));
+    r.set("y", ui::px(top));
+    r.set("w", ui::px(width));
+    r.set("h", ui::px(height));
+    return r;
+}
+
+val rect(const ui::TemplateEntry& e, ui::Point anchor)
+{
+    return rect(anchor.x + e.dx, anchor.y + e.dy, e.width, e.height);
+}
+
+void setLook(val& entry, ui::Rgb background, ui::Rgb text, ui::FontKind font, ui::Align align, bool border)
+{
+    entry.set("fill", css(background));
+    entry.set("fillDisabled", css(ui::shaded(background, ui::kDisabledShade)));
+    entry.set("fillDown", css(ui::shaded(background, ui::kPressedShade)));
+    entry.set("text", css(text));
+    entry.set("font", static_cast<int>(font));
+    entry.set("align", std::string(alignName(align)));
+    entry.set("border", border);
+}
+
+val segment(const ui::Segment& s)
+{
+    val line = val::object();
+    line.set("x1", ui::px(s.from.x));
+    line.set("y1", ui::px(s.from.y));
+    line.set("x2", ui::px(s.to.x));
+    line.set("y2", ui::px(s.to.y));
+    return line;
+}
+
+// One entry per slot: name, kind, rectangle in layout pixels (or the two
+// ends of a line), looks and, for comb buttons, the tooltip.
+val layoutOf(ControlId id)
+{
+    static const char* const kinds[] = {"button", "label", "line"};
+    const ControlDesign& d = design(id.control);
+    val entry = val::object();
+    entry.set("name", objectName(id));
+    entry.set("kind", std::string(kinds[static_cast<int>(d.kind)]));
+    entry.set("tooltip", tooltip(id));
+    switch (id.control) {
+    case Control::Line1:
+        entry.set("line", segment(ui::kOutline[id.index].line));
+        break;
+    case Control::Line7:
+        entry.set("line", segment(ui::kLogo[id.index]));
+        break;
+    case Control::Cmdv:
+        entry.set("rect", rect(ui::kCmdv, ui::kAnchors[id.index]));
+        setLook(entry, ui::kCmdvColour, ui::kDefaultText, ui::FontKind::Default, ui::Align::Centre, false);
+        break;
+    case Control::Cmds:
+        entry.set("rect", rect(ui::kCmds, ui::kAnchors[id.index]));
+        setLook(entry, ui::kCmdsColour, ui::kDefaultText, ui::FontKind::Default, ui::Align::Centre, false);
+        break;
+    case Control::Cmdm:
+        entry.set("rect", rect(ui::kCmdm, ui::kAnchors[id.index]));
+        setLook(entry, ui::kCmdmColour, ui::kDefaultText, ui::FontKind::Default, ui::Align::Centre, false);
+        break;
+    case Control::Lblchange:
+        entry.set("rect", rect(ui::kLblchange, ui::kAnchors[id.index]));
+        setLook(entry, ui::kLblchangeColour, ui::kDefaultText, ui::FontKind::Default, ui::Align::Centre, false);
+        break;
+    case Control::Lblnumb:
+        entry.set("rect", rect(ui::kSideLabels[sideOf(id.index)], ui::kAnchors[combOf(id.index)]));
+        setLook(entry, ui::kSideBackground, ui::kSideText, ui::FontKind::Side, ui::Align::Centre, false);
+        break;
+    default: {
+        const ui::ControlLayout& l = ui::singleLayout(id.control);
+        entry.set("rect", rect(l.left, l.top, l.width, l.height));
+        setLook(entry, l.background, l.defaultText ? ui::kDefaultText : l.text, l.font, l.align, l.border);
+        break;
+    }
+    }
+    return entry;
+}
+
+// Everything that never changes: the client area, colours, fonts, every
+// control's layout and the Tab order.
+val pageDesign()
+{
+    val out = val::object();
+    out.set("width", ui::px(ui::kClientWidth));
+    out.set("height", ui::px(ui::kClientHeight));
+    out.set("background", css(ui::kBlack));
+    out.set("lineColour", css(ui::kLineColour));
+    out.set("focusOuter", css(ui::kFocusOuter));
+    out.set("focusInner", css(ui::kFocusInner));
+    val fonts = val::array();
+    for (const ui::FontLook& f : ui::kFonts) {
+        val font = val::object();
+        val families = val::array();
+        for (std::string_view family : f.families)
+            families.call<void>("push", std::string(family));
+        font.set("families", families);
+        font.set("points", f.points);
+        font.set("bold", f.bold);
+        fonts.call<void>("push", font);
+    }
+    out.set("fonts", fonts);
+    val controls = val::array();
+    for (int slot = 0; slot < kControlCount; ++slot)
+        controls.call<void>("push", layoutOf(controlAt(slot)));
+    out.set("controls", controls);
+    val tab = val::array();
+    for (ControlId id : tabOrder())
+        tab.call<void>("push", slotOf(id));
+    out.set("tabOrder", tab);
+    return out;
+}
+
+} // namespace
+
+// The running game as the page sees it.
+class WebGame {
+public:
+    WebGame() : m_game(browserClock()), m_mirror(m_game) {}
+
+    // Events. A slot out of range, like a hidden or disabled control, does nothing.
+    void click(int slot)
+    {
+        if (validSlot(slot))
+            m_game.click(controlAt(slot));
+    }
+    void tickCountdown() { m_game.tickCountdown(); }
+
+    // The controls that changed since the last call, as pairs of slot and
+    // ModelMirror bits in one flat array.
+    val changes()
+    {
+        m_flat.clear();
+        for (const ModelMirror::Change& c : m_mirror.update(m_game)) {
+            m_flat.push_back(c.slot);
+            m_flat.push_back(c.what);
+        }
+        return val::global("Int32Array").new_(emscripten::typed_memory_view(m_flat.size(), m_flat.data()));
+    }
+    bool countdownFlipped() const { return m_mirror.countdownFlipped(); }
+    bool countdownEnabled() const { return m_game.controls().countdownEnabled(); }
+
+    bool shown(int slot) const { return validSlot(slot) && m_game.controls().shown(controlAt(slot)); }
+    bool enabled(int slot) const { return validSlot(slot) && m_game.controls().enabled(controlAt(slot)); }
+
+    // A caption as shown, with its access key: {text, keyIndex, key}. Only
+    // buttons have access keys; a label shows its caption as it stands.
+    val caption(int slot) const
+    {
+        const std::string& caption = validSlot(slot) ? m_game.caption(controlAt(slot)) : kNoCaption;
+        const bool button = validSlot(slot) && design(controlAt(slot).control).kind == ControlKind::Button;
+        const AccessKey split = button ? splitAccessKey(caption) : AccessKey{caption, -1, 0};
+        val out = val::object();
+        out.set("text", split.text);
+        out.set("keyIndex", split.keyIndex);
+        out.set("key", split.key ? std::string(1, split.key) : std::string());
+        return out;
+    }
+
+    std::string accessibleName(int slot) const
+    {
+        return validSlot(slot) ? velmora::accessibleName(m_game, controlAt(slot)) : std::string();
+    }
+    std::string accessibleDescription(int slot) const
+    {
+        return validSlot(slot) ? velmora::accessibleDescription(m_game, controlAt(slot)) : std::string();
+    }
+    std::string windowDescription() const { return velmora::windowDescription(m_game); }
+
+    // The slot that focus moves to after an event, or -1 to leave it where it is.
+    int focusAfter(int focusedSlot) const
+    {
+        if (!validSlot(focusedSlot))
+            return -1;
+        const auto next = velmora::focusAfter(m_game.controls(), controlAt(focusedSlot));
+        return next ? slotOf(*next) : -1;
+    }
+
+private:
+    inline static const std::string kNoCaption;
+    Game m_game;
+    ModelMirror m_mirror;
+    std::vector<int> m_flat;
+};
+
+EMSCRIPTEN_BINDINGS(velmora)
+{
+    emscripten::function("design", &pageDesign);
+    emscripten::constant("kShownChanged", static_cast<int>(kShownChanged));
+    emscripten::constant("kEnabledChanged", static_cast<int>(kEnabledChanged));
+    emscripten::constant("kCaptionChanged", static_cast<int>(kCaptionChanged));
+    emscripten::class_<WebGame>("Game")
+        .constructor<>()
+        .function("click", &WebGame::click)
+        .function("tickCountdown", &WebGame::tickCountdown)
+        .function("changes", &WebGame::changes)
+        .function("countdownFlipped", &WebGame::countdownFlipped)
+        .function("countdownEnabled", &WebGame::countdownEnabled)
+        .function("shown", &WebGame::shown)
+        .function("enabled", &WebGame::enabled)
+        .function("caption", &WebGame::caption)
+        .function("accessibleName", &WebGame::accessibleName)
+        .function("accessibleDescription", &WebGame::accessibleDescription)
+        .function("windowDescription", &WebGame::windowDescription)
+        .function("focusAfter", &WebGame::focusAfter);
+}
+
+} // namespace velmora::web

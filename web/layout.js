@@ -1,0 +1,187 @@
+// Builds one element per control from the core's layout tables, as the
+// window makes one widget per control, and places them all for the scale
+// the viewport allows. Lines go into one SVG under the labels and buttons.
+const SVG = 'http://www.w3.org/2000/svg';
+
+// The families of a font kind as a CSS list; the layout is drawn for Arial.
+function fontFamily(font) {
+    return font.families.map((f) => `"${f}"`).join(', ') + ', sans-serif';
+}
+
+// Shows or hides an element; SVG lines have no hidden attribute.
+export function setShown(element, shown) {
+    if (element instanceof SVGElement)
+        element.style.display = shown ? '' : 'none';
+    else
+        element.hidden = !shown;
+}
+
+// Fills an element with a caption, the access key's letter underlined. One
+// span holds it all: in a flex box each child would be read as a word.
+export function setCaption(element, caption) {
+    const span = document.createElement('span');
+    const text = caption.text;
+    if (caption.keyIndex < 0) {
+        span.textContent = text;
+    } else {
+        const key = document.createElement('u');
+        key.textContent = text[caption.keyIndex];
+        span.append(text.slice(0, caption.keyIndex), key, text.slice(caption.keyIndex + 1));
+    }
+    element.replaceChildren(span);
+}
+
+function makeButton(entry, slot, game) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = entry.name;
+    button.className = 'control';
+    button.dataset.slot = slot;
+    button.style.setProperty('--fill', entry.fill);
+    button.style.setProperty('--fill-disabled', entry.fillDisabled);
+    button.style.setProperty('--fill-down', entry.fillDown);
+    button.style.color = entry.text;
+    const caption = game.caption(slot);
+    if (caption.text) {
+        setCaption(button, caption);
+        if (caption.key)
+            button.setAttribute('aria-keyshortcuts', `Alt+${caption.key}`);
+    } else {
+        button.setAttribute('aria-label', game.accessibleName(slot));
+    }
+    if (entry.tooltip)
+        button.title = entry.tooltip;
+    return button;
+}
+
+function makeLabel(entry) {
+    const label = document.createElement('div');
+    label.id = entry.name;
+    label.className = `control label align-${entry.align}`;
+    label.style.background = entry.fill;
+    label.style.color = entry.text;
+    if (entry.border)
+        label.classList.add('border');
+    const text = document.createElement('span');
+    text.className = 'text';
+    label.append(text);
+    return label;
+}
+
+// The side labels speak their comb and side; the text on view says only the
+// character, so it is hidden from speech and the name stands beside it.
+export function setLabelText(view, slot, game) {
+    const label = view.elements[slot];
+    const text = game.caption(slot).text;
+    label.firstChild.textContent = text;
+    if (view.spoken[slot])
+        view.spoken[slot].textContent = game.accessibleName(slot);
+}
+
+export function buildPage(root, design, game) {
+    const view = { design, root, elements: [], spoken: [], fonts: design.fonts, slotOf: new Map() };
+    const svg = document.createElementNS(SVG, 'svg');
+    svg.setAttribute('aria-hidden', 'true');
+    svg.setAttribute('shape-rendering', 'crispEdges');
+    svg.id = 'lines';
+    svg.style.stroke = design.lineColour;
+    root.append(svg);
+    view.svg = svg;
+
+    const labels = document.createDocumentFragment();
+    design.controls.forEach((entry, slot) => {
+        if (entry.kind === 'line') {
+            const line = document.createElementNS(SVG, 'line');
+            line.id = entry.name;
+            svg.append(line);
+            view.elements[slot] = line;
+        } else if (entry.kind === 'label') {
+            const label = makeLabel(entry);
+            // Stacked as the window stacks them: it puts each label it makes
+            // under those made before, so of two overlapping labels the one
+            // earlier in the model is on top (a comb's "Changing place" over
+            // its upper side labels, each legend line over the next).
+            label.style.zIndex = String(design.controls.length - slot);
+            view.elements[slot] = label;
+            if (entry.name.startsWith('Lblnumb')) {
+                label.firstChild.setAttribute('aria-hidden', 'true');
+                const spoken = document.createElement('span');
+                spoken.className = 'spoken';
+                label.append(spoken);
+                view.spoken[slot] = spoken;
+            }
+            setLabelText(view, slot, game);
+            labels.append(label);
+        }
+        if (entry.kind !== 'button')
+            setShown(view.elements[slot], game.shown(slot));
+    });
+    root.append(labels);
+
+    // Buttons above labels and lines, in Tab order; within a comb red,
+    // yellow, green, the right one on top where they overlap.
+    const buttons = document.createDocumentFragment();
+    design.tabOrder.forEach((slot, i) => {
+        const button = makeButton(design.controls[slot], slot, game);
+        button.style.zIndex = String(design.controls.length + 1 + i);
+        setShown(button, game.shown(slot));
+        button.disabled = !game.enabled(slot);
+        view.elements[slot] = button;
+        buttons.append(button);
+    });
+    root.append(buttons);
+    view.elements.forEach((element, slot) => view.slotOf.set(element, slot));
+    return view;
+}
+
+// Places every element for the viewport: the whole client area fits,
+// proportions kept, every edge on a device pixel, and a one-pixel line
+// max(1, round(scale)) device pixels wide.
+export function place(view) {
+    const { design, root, svg } = view;
+    const dpr = window.devicePixelRatio || 1;
+    const scale = Math.min(window.innerWidth / design.width, window.innerHeight / design.height);
+    const device = scale * dpr;
+    const dev = (v) => Math.round(v * device);
+    const css = (v) => `${v / dpr}px`;
+    const width = dev(design.width);
+    const height = dev(design.height);
+    const line = Math.max(1, Math.round(device));
+
+    root.style.width = css(width);
+    root.style.height = css(height);
+    root.style.left = css(Math.max(0, Math.floor((window.innerWidth * dpr - width) / 2)));
+    root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
+    root.style.setProperty('--line', css(line));
+    root.style.setProperty('--gap', css(dev(2)));
+    view.fonts.forEach((font, i) => {
+        root.style.setProperty(`--font-${i}`, `${font.bold ? 700 : 400} ${(font.points * 96 / 72) * scale}px ${fontFamily(font)}`);
+    });
+
+    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    svg.style.width = css(width);
+    svg.style.height = css(height);
+    svg.style.strokeWidth = line;
+    // An odd width sits on pixel centres, so it covers whole pixels.
+    const offset = (line % 2) / 2;
+    design.controls.forEach((entry, slot) => {
+        const element = view.elements[slot];
+        if (entry.kind === 'line') {
+            const l = entry.line;
+            element.setAttribute('x1', dev(l.x1) + offset);
+            element.setAttribute('y1', dev(l.y1) + offset);
+            element.setAttribute('x2', dev(l.x2) + offset);
+            element.setAttribute('y2', dev(l.y2) + offset);
+            return;
+        }
+        const r = entry.rect;
+        const left = dev(r.x);
+        const top = dev(r.y);
+        element.style.left = css(left);
+        element.style.top = css(top);
+        element.style.width = css(dev(r.x + r.w) - left);
+        element.style.height = css(dev(r.y + r.h) - top);
+        element.style.font = `var(--font-${entry.font})`;
+    });
+    view.scale = scale;
+}

@@ -1,0 +1,61 @@
+// Starts the page: the embedded fonts, the game module, the elements of the
+// title screen and the listeners. A browser that cannot run the game gets
+// one sentence instead of a blank page.
+import { buildPage, place } from './layout.js';
+import { listen } from './input.js';
+
+function notice(text) {
+    const p = document.getElementById('notice');
+    p.textContent = text;
+    p.hidden = false;
+}
+
+function decode(base64) {
+    const bytes = atob(base64);
+    const out = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; i += 1)
+        out[i] = bytes.charCodeAt(i);
+    return out.buffer;
+}
+
+// The subsets travel inside the page, so nothing is fetched for them.
+function loadFonts() {
+    const fonts = JSON.parse(document.getElementById('velmora-fonts').textContent);
+    return Promise.all(fonts.map((f) => {
+        const face = new FontFace(f.family, decode(f.data), { weight: String(f.weight) });
+        document.fonts.add(face);
+        return face.load();
+    }));
+}
+
+async function start() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+        notice('Velmora needs a browser that runs WebAssembly, and this one does not.');
+        return;
+    }
+    try {
+        const [core] = await Promise.all([createVelmora(), loadFonts()]);
+        const design = core.design();
+        const game = new core.Game();
+        const root = document.getElementById('client');
+        document.body.style.background = design.background;
+        root.style.background = design.background;
+        root.style.setProperty('--focus-outer', design.focusOuter);
+        root.style.setProperty('--focus-inner', design.focusInner);
+        const view = buildPage(root, design, game);
+        view.windowDescription = document.getElementById('windowdesc');
+        place(view);
+        listen(view, game, {
+            shown: core.kShownChanged,
+            enabled: core.kEnabledChanged,
+            caption: core.kCaptionChanged,
+        });
+        root.hidden = false;
+        performance.mark('velmora-title');
+    } catch (error) {
+        notice('Velmora could not start in this browser.');
+        throw error;
+    }
+}
+
+start();

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""Packs the page into one self-contained file: the core's script with its
+wasm inside, the page's modules joined into one, the fonts subset to the
+characters the page draws, the icon and the licences. Run by the web build;
+needs fonttools (Debian's fonttools package)."""
+
+import argparse
+import base64
+import html
+import json
+import logging
+import re
+import sys
+import urllib.parse
+from io import BytesIO
+from pathlib import Path
+
+from fontTools import subset
+
+logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
+
+MAX_BYTES = 300 * 1024
+IMPORT = re.compile(r"^import\s+\{[^}]*\}\s+from\s+'\./[a-z]+\.js';\n", re.M)
+EXPORT = re.compile(r"^export\s+(?=(?:async\s+)?function|const|class|let)", re.M)
+
+
+def join_modules(paths):
+    """The modules as one: their imports are each other, so they go."""
+    parts = []
+    for path in paths:
+        text = Path(path).read_text()
+        text = EXPORT.sub("", IMPORT.sub("", text))
+        if re.search(r"^\s*(import|export)\b", text, re.M):
+            sys.exit(f"pack: {path}: an import or export the packer cannot join")
+        parts.append(f"// ---- {Path(path).name}\n{text}")
+    return "\n".join(parts)
+
+
+def subset_font(path, characters):
+    options = subset.Options()
+    options.flavor = "woff"
+    options.layout_features = ["kern"]
+    options.name_IDs = ["*"]  # keep the copyright and licence records
+    font = subset.load_font(path, options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=characters)
+    subsetter.subset(font)
+    out = BytesIO()
+    subset.save_font(font, out, options)
+    return out.getvalue()
+
+
+def licence_text(spec):
+    """name:path or name:path:first-last,first-last (1-based line ranges)."""
+    name, path, *ranges = spec.split(":")
+    lines = Path(path).read_text().splitlines()
+    if ranges:
+        chosen = []
+        for part in ranges[0].split(","):
+            first, last = (int(n) for n in part.split("-"))
+            chosen += lines[first - 1:last] + [""]
+        lines = chosen
+    return f"<h2>{html.escape(name)}</h2>\n<pre>{html.escape(chr(10).join(lines))}</pre>"
+
+
+def script_safe(text, what):
+    if re.search(r"</script", text, re.I):
+        sys.exit(f"pack: {what} would end its script element early")
+    return text
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--template", required=True)
+    p.add_argument("--css", required=True)
+    p.add_argument("--core", required=True)
+    p.add_argument("--glyphs", required=True)
+    p.add_argument("--icon", required=True)
+    p.add_argument("--font", action="append", default=[], help="family:weight:path")
+    p.add_argument("--licence", action="append", default=[])
+    p.add_argument("--out", required=True)
+    p.add_argument("modules", nargs="+")
+    a = p.parse_args()
+
+    characters = Path(a.glyphs).read_text().rstrip("\n")
+    fonts = []
+    for spec in a.font:
+        family, weight, path = spec.split(":", 2)
+        data = subset_font(path, characters)
+        fonts.append({"family": family, "weight": int(weight), "data": base64.b64encode(data).decode()})
+
+    icon = "data:image/svg+xml," + urllib.parse.quote(Path(a.icon).read_text().strip(), safe=" /:=\"';,.-")
+    page = Path(a.template).read_text()
+    parts = {
+        "@ICON@": html.escape(icon, quote=True),
+        "@CSS@": Path(a.css).read_text().strip(),
+        "@FONTS@": script_safe(json.dumps(fonts), "the fonts"),
+        "@CORE@": script_safe(Path(a.core).read_text().strip(), "the core"),
+        "@APP@": script_safe(join_modules(a.modules), "the modules"),
+        "@LICENCES@": "\n".join(licence_text(spec) for spec in a.licence),
+    }
+    for key, value in parts.items():
+        if page.count(key) != 1:
+            sys.exit(f"pack: the template must hold {key} once")
+        page = page.replace(key, value)
+
+    data = page.encode()
+    if len(data) > MAX_BYTES:
+        sys.exit(f"pack: {len(data)} bytes, more than the {MAX_BYTES} a page may have")
+    Path(a.out).write_bytes(data)
+    print(f"pack: {a.out}: {len(data)} bytes")
+
+
+if __name__ == "__main__":
+    main()
