@@ -5,6 +5,8 @@ namespace velmora {
 
 ControlId controlAt(int slot)
 {
+    if (slot < 0 || slot >= kControlCount)
+        return {Control::Line7, design(Control::Line7).count}; // fails isValid
     std::size_t kind = 0;
     while (detail::kFirstSlot[kind + 1] <= slot)
         ++kind;

@@ -89,7 +89,8 @@ inline constexpr auto kFirstSlot = firstSlots();
 // Every control of the window, arrays counted element by element: 336.
 inline constexpr int kControlCount = detail::kFirstSlot.back();
 
-// Position of a control in 0..kControlCount-1, and back.
+// Position of a control in 0..kControlCount-1, and back; a slot out of range
+// gives an id that isValid() refuses.
 constexpr int slotOf(ControlId id)
 {
     return detail::kFirstSlot[static_cast<std::size_t>(id.control)] + id.index;

@@ -297,12 +297,16 @@ void Game::tmr2Tick()
         aikaloppu();
 }
 
-void Game::stopAttempt()
+void Game::stopCountdownAndPick()
 {
     m_controls.setCountdownEnabled(false);
     m_state.changemode = 0;
     m_state.changefrom = 0;
     m_state.changeto = 0;
+}
+
+void Game::putAwayCombButtons()
+{
     for (int c = 0; c < kCombs; ++c) {
         for (Control button : {Control::Cmdm, Control::Cmds, Control::Cmdv}) {
             m_controls.disable({button, c});
@@ -320,7 +324,8 @@ void Game::loseLife()
 
 void Game::aikaloppu()
 {
-    stopAttempt();
+    stopCountdownAndPick();
+    putAwayCombButtons();
     loseLife();
     if (m_state.lives != 0) {
         m_controls.hide({Control::Cmdquit});
@@ -334,10 +339,11 @@ void Game::cmdquitClick()
 {
     // The same as a time-out but for the time labels, which stay hidden until
     // the next attempt, and for ending the game by its own steps.
-    stopAttempt();
+    stopCountdownAndPick();
     m_controls.hide({Control::Lbltime1});
     m_controls.hide({Control::Lbltime2});
     m_controls.hide({Control::Cmdquit});
+    putAwayCombButtons();
     loseLife();
     if (m_state.lives == 0) {
         m_controls.show({Control::Cmdnew});

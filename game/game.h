@@ -24,6 +24,9 @@ using MonotonicClock = std::function<std::chrono::nanoseconds()>;
 
 MonotonicClock steadyClock();
 
+// Reaches what only tests may do; defined in tests/common/gametestaccess.h.
+struct GameTestAccess;
+
 class Game {
 public:
     // The window is created: design state, every field 0, the stirring timer
@@ -33,7 +36,6 @@ public:
     // ---- events; each first catches up the stirring ticks that fell due
     void click(ControlId id);  // ignored unless a shown, enabled button
     void tickCountdown();      // a tick of Tmr2; ignored while it is disabled
-    void tickStirring();       // one extra tick of Tmr1, delivered by hand
     void catchUpStirring();    // delivers due stirring ticks; idempotent
 
     // ---- what the window shows
@@ -50,6 +52,11 @@ public:
     int lastScrambleAttempts() const { return m_lastAttempts; }
 
 private:
+    friend struct GameTestAccess;
+    // One extra tick of Tmr1, delivered by hand: tests only, through
+    // GameTestAccess, so the program cannot step the marks off their clock.
+    void tickStirring();
+
     // Buttons
     void cmdstartClick();
     void cmdnewClick();
@@ -69,7 +76,8 @@ private:
     void pelilapi();
     void aikaloppu();
     void peliloppu();
-    void stopAttempt(); // countdown stopped, pick dropped, comb buttons disabled and hidden
+    void stopCountdownAndPick();  // countdown stopped, pick dropped
+    void putAwayCombButtons();    // every comb button disabled and hidden, every Lblchange hidden
     void loseLife();
     void highScoreStep();
     void lookUpLevel();

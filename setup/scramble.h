@@ -12,8 +12,10 @@ namespace velmora {
 // With marks such that every text that can reach side 2 equals every text that
 // can reach side 11, no attempt can ever succeed. After this many failed
 // attempts in a row the marks 0..marktop are drawn afresh and the repeat goes
-// on. A board that can be scrambled fails this often with a chance below 1e-120,
-// so in every other case the draws and the board are those of the plain repeat.
+// on. The hardest board that can be scrambled (every mark text alike but one)
+// succeeds about once in 114 attempts, so it fails this often with a chance
+// of about (113/114)^10000, below 1e-38; in every other case the draws and
+// the board are those of the plain repeat.
 inline constexpr int kAttemptsBeforeFreshMarks = 10000;
 
 // The level-1 scramble of a new game: each attempt turns comb 0, then comb 1,

@@ -10,27 +10,35 @@
 
 namespace velmora::ui {
 
-void drawHairlineFrame(QPainter& painter, const QRect& rect, const QColor& colour)
+QColor qcolor(Rgb c)
 {
-    // Worked out in device pixels: the same pixels that filling `rect` covers,
-    // so at a fractional scale no row of the fill is left outside the border.
+    return QColor(c.r, c.g, c.b);
+}
+
+void drawFrame(QPainter& painter, const QRect& rect, const QColor& colour, int inset)
+{
     const QTransform toDevice = painter.deviceTransform();
-    const QTransform toLogical = toDevice.inverted();
+    const int w = lineWidth(toDevice.m11());
     const QRectF d = toDevice.mapRect(QRectF(rect));
-    const qreal left = std::floor(d.left() + 0.5);
-    const qreal top = std::floor(d.top() + 0.5);
-    const qreal right = std::floor(d.right() + 0.5); // one past the last pixel
-    const qreal bottom = std::floor(d.bottom() + 0.5);
+    // Rounded as the fill of `rect` rounds, then moved in by whole lines.
+    const qreal left = std::floor(d.left() + 0.5) + inset * w;
+    const qreal top = std::floor(d.top() + 0.5) + inset * w;
+    const qreal right = std::floor(d.right() + 0.5) - inset * w; // one past the last pixel
+    const qreal bottom = std::floor(d.bottom() + 0.5) - inset * w;
+    if (right - left < 2 * w || bottom - top < 2 * w)
+        return;
+    const QTransform toLogical = toDevice.inverted();
     auto fill = [&](qreal x0, qreal y0, qreal x1, qreal y1) {
         painter.fillRect(toLogical.mapRect(QRectF(QPointF(x0, y0), QPointF(x1, y1))), colour);
     };
-    fill(left, top, right, top + 1);
-    fill(left, bottom - 1, right, bottom);
-    fill(left, top, left + 1, bottom);
-    fill(right - 1, top, right, bottom);
+    fill(left, top, right, top + w);
+    fill(left, bottom - w, right, bottom);
+    fill(left, top, left + w, bottom);
+    fill(right - w, top, right, bottom);
 }
 
-FlatButton::FlatButton(QColor fill, QWidget* parent) : QPushButton(parent), m_fill(fill)
+FlatButton::FlatButton(Rgb fill, const bool& focusMarks, QWidget* parent)
+    : QPushButton(parent), m_fill(fill), m_focusMarks(focusMarks)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -53,13 +61,18 @@ void FlatButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = rect();
-    painter.fillRect(r, isDown() ? m_fill.darker(130) : m_fill);
-    drawHairlineFrame(painter, r, isEnabled() ? QColor(Qt::black) : QColor(112, 112, 112));
+    // Edge to edge: no frame, which on the black window would only make the
+    // button look smaller and split a comb's strip into three squares.
+    Rgb fill = m_fill;
+    if (!isEnabled())
+        fill = shaded(fill, kDisabledShade);
+    else if (isDown())
+        fill = shaded(fill, kPressedShade);
+    painter.fillRect(r, qcolor(fill));
 
-    // The focus mark only after keyboard use, as the toolkit's own styles do.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-        painter.drawRect(r.adjusted(2, 2, -3, -3));
+    if (hasFocus() && m_focusMarks) {
+        drawFrame(painter, r, qcolor(kFocusOuter), kFocusInset);
+        drawFrame(painter, r, qcolor(kFocusInner), kFocusInset + 1);
     }
     if (!text().isEmpty())
         style()->drawItemText(&painter, r, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),

@@ -5,7 +5,12 @@
 #include "ui/flatbutton.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/look.h"
 
+#include "game/access.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,20 +18,12 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <numeric>
 
 namespace velmora::ui {
 namespace {
 
-// The toolkit's default text colour the layout was designed for. Fixed rather
-// than taken from the desktop's palette, so a dark theme cannot put white text
-// on the yellow and green labels.
-const QColor kDefaultTextColour(Qt::black);
-
-QColor qcolor(Rgb c)
-{
-    return QColor(c.r, c.g, c.b);
-}
+// Fixed rather than taken from the desktop's palette (see kDefaultText).
+const QColor kDefaultTextColour = qcolor(kDefaultText);
 
 QRect pixelRect(int left, int top, int width, int height)
 {
@@ -54,28 +51,16 @@ QString qstring(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QFont fontOf(FontKind kind, const QFont& windowFont)
+QFont fontOf(FontKind kind)
 {
-    QFont font = windowFont;
-    switch (kind) {
-    case FontKind::Default:
-        break;
-    case FontKind::Status:
-        font = QFont(QStringLiteral("Arial"));
-        font.setPointSizeF(12);
-        font.setBold(true);
-        break;
-    case FontKind::Side:
-        font = QFont(QStringLiteral("Arial"));
-        font.setPointSizeF(9.75);
-        font.setBold(true);
-        break;
-    case FontKind::Subtitle:
-        font = QFont();
-        font.setFamilies({QStringLiteral("Kartika"), QStringLiteral("Comfortaa")});
-        font.setPointSizeF(9.75);
-        break;
-    }
+    const FontLook& look = fontLook(kind);
+    QFont font;
+    QStringList families;
+    for (std::string_view family : look.families)
+        families.append(QString::fromLatin1(family.data(), qsizetype(family.size())));
+    font.setFamilies(families);
+    font.setPointSizeF(look.points);
+    font.setBold(look.bold);
     return font;
 }
 
@@ -99,20 +84,18 @@ void setColours(QWidget* w, QColor background, QColor text)
     w->setPalette(palette);
 }
 
-QString withoutAccessKey(QString caption)
+// The window reads as a window to assistive technology: a plain top-level
+// QWidget would otherwise be a "client" area with no frame around it.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
 {
-    return caption.remove(QLatin1Char('&'));
+    if (className == QLatin1String("velmora::ui::Frmvelmora") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
-// Combs in reading order, top row first, so Tab walks the board as it looks.
-std::array<int, 20> combsOnScreen()
+bool isCombButton(Control control)
 {
-    std::array<int, 20> order{};
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [](int a, int b) {
-        return std::pair(kAnchors[a].y, kAnchors[a].x) < std::pair(kAnchors[b].y, kAnchors[b].x);
-    });
-    return order;
+    return control == Control::Cmdv || control == Control::Cmds || control == Control::Cmdm;
 }
 
 } // namespace
@@ -120,6 +103,10 @@ std::array<int, 20> combsOnScreen()
 Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
     : QWidget(parent), m_game(std::move(clock)), m_mirrored(m_game.controls()), m_sides(m_game.board().sides())
 {
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
     setObjectName(QStringLiteral("Frmvelmora"));
     setWindowTitle(QStringLiteral("Velmora"));
     setFixedSize(px(kClientWidth), px(kClientHeight));
@@ -127,12 +114,9 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
+    installEventFilter(this);
 
-    // A compact sans at 8 point: the widest default-font text, the first line
-    // of the instructions, must fit its 233 pixels.
-    QFont windowFont(QStringLiteral("Arial"));
-    windowFont.setPointSizeF(8);
-    setFont(windowFont);
+    setFont(fontOf(FontKind::Default));
 
     // The title screen needs 7 widgets; the other 300 or so are made when
     // first shown, which halves the start-up work and memory.
@@ -142,12 +126,19 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
             widget(id);
     }
 
+    QAccessible::installActivationObserver(this);
+
     m_tmr2.setTimerType(Qt::PreciseTimer);
     m_tmr2.setInterval(1000);
     connect(&m_tmr2, &QTimer::timeout, this, &Frmvelmora::tickCountdown);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+Frmvelmora::~Frmvelmora()
+{
+    QAccessible::removeActivationObserver(this);
 }
 
 QWidget* Frmvelmora::widget(ControlId id)
@@ -182,6 +173,8 @@ Label* Frmvelmora::makeLabel(ControlId id, bool border, const QRect& rect)
     label->setObjectName(qstring(velmora::objectName(id)));
     label->setGeometry(rect);
     label->setText(qstring(m_game.caption(id)));
+    label->setAccessibleName(qstring(velmora::accessibleName(m_game, id)));
+    label->installEventFilter(this);
     label->setVisible(m_game.controls().shown(id));
     label->lower();
     m_widgets[static_cast<std::size_t>(slotOf(id))] = label;
@@ -190,11 +183,15 @@ Label* Frmvelmora::makeLabel(ControlId id, bool border, const QRect& rect)
 
 FlatButton* Frmvelmora::makeButton(ControlId id, Rgb colour, const QRect& rect)
 {
-    auto* button = new FlatButton(qcolor(colour), this);
+    auto* button = new FlatButton(colour, m_keyboardFocus, this);
     setColours(button, qcolor(colour), kDefaultTextColour);
     button->setObjectName(qstring(velmora::objectName(id)));
     button->setGeometry(rect);
     button->setText(qstring(m_game.caption(id)));
+    button->setAccessibleName(qstring(velmora::accessibleName(m_game, id)));
+    button->setAccessibleDescription(qstring(velmora::accessibleDescription(m_game, id)));
+    button->setToolTip(qstring(velmora::tooltip(id)));
+    button->installEventFilter(this);
     button->setEnabled(m_game.controls().enabled(id));
     button->setVisible(m_game.controls().shown(id));
     button->raise();
@@ -208,13 +205,12 @@ void Frmvelmora::createSingle(Control control)
     const ControlLayout& l = singleLayout(control);
     const QRect rect = pixelRect(l.left, l.top, l.width, l.height);
     if (design(control).kind == ControlKind::Button) {
-        FlatButton* button = makeButton({control}, l.background, rect);
-        button->setAccessibleName(withoutAccessKey(button->text()));
+        makeButton({control}, l.background, rect);
         return;
     }
     Label* label = makeLabel({control}, l.border, rect);
     setColours(label, qcolor(l.background), l.defaultText ? kDefaultTextColour : qcolor(l.text));
-    label->setFont(fontOf(l.font, font()));
+    label->setFont(fontOf(l.font));
     label->setAlignment(alignmentOf(l.align));
 }
 
@@ -225,7 +221,7 @@ void Frmvelmora::createComb(int c)
     setColours(change, qcolor(kLblchangeColour), kDefaultTextColour);
     change->setAlignment(Qt::AlignCenter);
 
-    const QFont sideFont = fontOf(FontKind::Side, font());
+    const QFont sideFont = fontOf(FontKind::Side);
     for (int k = 0; k < kSidesPerComb; ++k) {
         Label* side = makeLabel({Control::Lblnumb, sideNumber(c, k)}, false, pixelRect(kSideLabels[k], anchor));
         setColours(side, qcolor(kSideBackground), qcolor(kSideText));
@@ -234,58 +230,79 @@ void Frmvelmora::createComb(int c)
     }
 
     // Left to right, so where they overlap by a pixel the right one is on top.
-    struct CombButton {
-        Control control;
-        const TemplateEntry& shape;
-        Rgb colour;
-        const char* tip;
-        const char* accessibleName;
-    };
-    const std::array<CombButton, 3> buttons = {{
-        {Control::Cmdv, kCmdv, kCmdvColour, "Turn backwards", "Turn comb %1 backwards"},
-        {Control::Cmds, kCmds, kCmdsColour, "Change place", "Change place of comb %1"},
-        {Control::Cmdm, kCmdm, kCmdmColour, "Turn forwards", "Turn comb %1 forwards"},
-    }};
-    for (const CombButton& b : buttons) {
-        FlatButton* button = makeButton({b.control, c}, b.colour, pixelRect(b.shape, anchor));
-        button->setToolTip(QString::fromLatin1(b.tip));
-        button->setAccessibleName(QString::fromLatin1(b.accessibleName).arg(c));
-    }
+    makeButton({Control::Cmdv, c}, kCmdvColour, pixelRect(kCmdv, anchor));
+    makeButton({Control::Cmds, c}, kCmdsColour, pixelRect(kCmds, anchor));
+    makeButton({Control::Cmdm, c}, kCmdmColour, pixelRect(kCmdm, anchor));
 }
 
 void Frmvelmora::arrangeTabOrder()
 {
-    // Tab walks the board in reading order, red, yellow, green in each comb,
-    // then the large buttons; widgets made later would otherwise come last.
-    static const std::array<int, 20> combs = combsOnScreen();
+    // Widgets made later would otherwise come last in the chain.
     QWidget* previous = nullptr;
-    auto chain = [&](ControlId id) {
+    for (ControlId id : tabOrder()) {
         QWidget* w = m_widgets[static_cast<std::size_t>(slotOf(id))];
         if (!w)
-            return;
+            continue;
         if (previous)
             setTabOrder(previous, w);
         previous = w;
-    };
-    for (int c : combs)
-        for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm})
-            chain({button, c});
-    for (Control button : {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Cmdquit, Control::Cmdnew})
-        chain({button});
+    }
 }
 
 // ---------------------------------------------------------------- events
 
 void Frmvelmora::click(ControlId id)
 {
+    const std::optional<ControlId> focused = focusedControl();
     m_game.click(id);
     refresh();
+    moveFocus(focused);
 }
 
 void Frmvelmora::tickCountdown()
 {
+    const std::optional<ControlId> focused = focusedControl();
     m_game.tickCountdown();
     refresh();
+    moveFocus(focused);
+}
+
+std::optional<ControlId> Frmvelmora::focusedControl() const
+{
+    const QWidget* focused = focusWidget();
+    if (!focused)
+        return std::nullopt;
+    const auto at = std::find(m_widgets.begin(), m_widgets.end(), focused);
+    if (at == m_widgets.end())
+        return std::nullopt;
+    return controlAt(static_cast<int>(at - m_widgets.begin()));
+}
+
+void Frmvelmora::moveFocus(std::optional<ControlId> focused)
+{
+    // Hiding the focused button lets the toolkit pass focus down the chain;
+    // the button the event offered is where a player carries on.
+    if (!focused)
+        return;
+    if (const std::optional<ControlId> next = focusAfter(m_game.controls(), *focused))
+        widget(*next)->setFocus(Qt::OtherFocusReason);
+}
+
+bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
+{
+    // The focus ring follows the last input: any key shows it (Tab, arrows,
+    // access keys), a mouse press hides it, as a browser's focus-visible does.
+    bool keyboard = m_keyboardFocus;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::Shortcut)
+        keyboard = true;
+    else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        keyboard = false;
+    if (keyboard != m_keyboardFocus) {
+        m_keyboardFocus = keyboard;
+        if (QWidget* focused = focusWidget())
+            focused->update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Frmvelmora::refresh()
@@ -334,6 +351,8 @@ void Frmvelmora::refresh()
         }
     }
     m_mirrored = now;
+    if (QAccessible::isActive())
+        refreshAccessibility();
 
     // Started and stopped only when the flag flips: restarting it on every
     // event would stretch the second that is running.
@@ -346,23 +365,58 @@ void Frmvelmora::refresh()
         update(staleLines);
 }
 
+void Frmvelmora::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        refreshAccessibility();
+}
+
+void Frmvelmora::refreshAccessibility()
+{
+    // Each setter announces its change to assistive technology itself, so
+    // only texts that really changed are set.
+    auto set = [](QWidget* w, const std::string& name, const std::string& description) {
+        const QString n = qstring(name);
+        if (w->accessibleName() != n)
+            w->setAccessibleName(n);
+        const QString d = qstring(description);
+        if (w->accessibleDescription() != d)
+            w->setAccessibleDescription(d);
+    };
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        QWidget* w = m_widgets[static_cast<std::size_t>(slot)];
+        const ControlId id = controlAt(slot);
+        if (!w || !(isCombButton(id.control) || id.control == Control::Lblnumb) || !m_mirrored.shown(id))
+            continue;
+        set(w, velmora::accessibleName(m_game, id), velmora::accessibleDescription(m_game, id));
+    }
+    const QString progress = qstring(velmora::windowDescription(m_game));
+    if (accessibleDescription() != progress)
+        setAccessibleDescription(progress);
+}
+
 // ---------------------------------------------------------------- painting
 
 void Frmvelmora::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
-    // Width 0 is the cosmetic pen: one device pixel at every scale factor, and
-    // without antialiasing the straight edges stay sharp.
+    // Drawn in device pixels: one layout pixel is lineWidth(scale) of them,
+    // centred on the layout pixel's middle, and without antialiasing the
+    // edges stay solid and sharp at any scale.
+    const qreal scale = painter.deviceTransform().m11();
+    const int width = lineWidth(scale);
+    painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(qcolor(kLineColour), 0));
+    painter.setPen(QPen(qcolor(kLineColour), width, Qt::SolidLine, width > 1 ? Qt::SquareCap : Qt::FlatCap));
+    auto device = [scale](Point p) { return QPointF((px(p.x) + 0.5) * scale, (px(p.y) + 0.5) * scale); };
     const Controls& controls = m_mirrored;
     for (int i = 0; i < static_cast<int>(kOutline.size()); ++i)
         if (controls.shown({Control::Line1, i}))
-            painter.drawLine(pixelPoint(kOutline[i].line.from), pixelPoint(kOutline[i].line.to));
+            painter.drawLine(device(kOutline[i].line.from), device(kOutline[i].line.to));
     for (int i = 0; i < static_cast<int>(kLogo.size()); ++i)
         if (controls.shown({Control::Line7, i}))
-            painter.drawLine(pixelPoint(kLogo[i].from), pixelPoint(kLogo[i].to));
+            painter.drawLine(device(kLogo[i].from), device(kLogo[i].to));
 }
 
 } // namespace velmora::ui

@@ -1,15 +1,18 @@
 // Frmvelmora, the program's only window: one widget per control of the
 // layout, the outline and title logo painted from the tables, and the
 // countdown timer Tmr2. It decides nothing: clicks and ticks go to the Game,
-// and refresh() then mirrors the Game's control model into the widgets.
+// and refresh() then mirrors the Game's control model into the widgets,
+// with the core's accessible texts, Tab order and focus moves.
 #pragma once
 
 #include "game/game.h"
 
+#include <QAccessible>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace velmora::ui {
 
@@ -17,13 +20,14 @@ class FlatButton;
 class Label;
 struct Rgb;
 
-class Frmvelmora : public QWidget {
+class Frmvelmora : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 
 public:
     // Opens in the design state (the title screen), centred on its screen.
     // Tests hand in a clock they move by hand.
     explicit Frmvelmora(MonotonicClock clock = steadyClock(), QWidget* parent = nullptr);
+    ~Frmvelmora() override;
 
     const Game& game() const { return m_game; }
 
@@ -43,6 +47,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Watches the window and its widgets for key and mouse presses, which
+    // show and hide the focus ring.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Label* makeLabel(ControlId id, bool border, const QRect& rect);
@@ -54,12 +61,23 @@ private:
     // Copies shown, enabled and captions from the Game into the widgets,
     // touching only what differs from the last copy, and starts or stops Tmr2.
     void refresh();
+    // Accessible names of the comb buttons and side labels, the comb
+    // buttons' descriptions and the window's, set where they changed. Only
+    // while assistive technology listens: the texts cost more to build than
+    // the rest of an event, so they are brought up to date when it starts.
+    void refreshAccessibility();
+    void accessibilityActiveChanged(bool active) override;
+    std::optional<ControlId> focusedControl() const;
+    // After an event: focus to the game-flow button it offered, if it hid
+    // the one that had focus.
+    void moveFocus(std::optional<ControlId> focused);
 
     Game m_game;
     Controls m_mirrored;  // the control model as the widgets show it
     SideTexts m_sides;    // the side texts as the side labels show them
     std::array<QWidget*, kControlCount> m_widgets{};
     QTimer m_tmr2;
+    bool m_keyboardFocus = false; // last input from the keyboard: the focus ring shows
 };
 
 } // namespace velmora::ui

@@ -23,7 +23,7 @@ void Label::paintEvent(QPaintEvent* event)
     QLabel::paintEvent(event);
     if (m_border) {
         QPainter painter(this);
-        drawHairlineFrame(painter, rect(), palette().color(QPalette::WindowText));
+        ui::drawFrame(painter, rect(), qcolor(kBorderColour));
     }
 }
 

@@ -1,6 +1,6 @@
 // The window's text label: opaque in its background colour, its caption in
-// its text colour, and where the layout asks for one a border one device
-// pixel wide (the same weight as the outline at any scale factor).
+// its text colour, and where the layout asks for one a light border one
+// layout pixel wide (the same weight as the outline at any scale factor).
 #pragma once
 
 #include <QLabel>

@@ -47,8 +47,23 @@ constexpr Rgb shaded(Rgb c, double factor)
 }
 
 // The keyboard focus mark: a ring of white, then one of black, each one
-// layout pixel wide, just inside the button's edge.
+// layout pixel wide, kFocusInset layout pixels in from the button's edge, so
+// one of the two stands out on every fill and neither falls on the pixel
+// that a comb's neighbouring button covers. Shown only after keyboard use.
 inline constexpr Rgb kFocusOuter{255, 255, 255};
 inline constexpr Rgb kFocusInner = kBlack;
+inline constexpr int kFocusInset = 1;
+
+// Label borders in the window's text colour: seen on black and on the
+// legend's fills alike (black would vanish against the window).
+inline constexpr Rgb kBorderColour = kLightGrey;
+
+// A line one layout pixel wide, in device pixels at a scale factor: whole and
+// at least one, so it stays solid and sharp at any scale.
+constexpr int lineWidth(double scale)
+{
+    const int rounded = static_cast<int>(scale + 0.5);
+    return rounded < 1 ? 1 : rounded;
+}
 
 } // namespace velmora::ui

@@ -144,6 +144,8 @@ val pageDesign()
     out.set("lineColour", css(ui::kLineColour));
     out.set("focusOuter", css(ui::kFocusOuter));
     out.set("focusInner", css(ui::kFocusInner));
+    out.set("focusInset", ui::kFocusInset);
+    out.set("borderColour", css(ui::kBorderColour));
     val fonts = val::array();
     for (const ui::FontLook& f : ui::kFonts) {
         val font = val::object();

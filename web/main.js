@@ -42,6 +42,8 @@ async function start() {
         root.style.background = design.background;
         root.style.setProperty('--focus-outer', design.focusOuter);
         root.style.setProperty('--focus-inner', design.focusInner);
+        root.style.setProperty('--focus-inset', String(design.focusInset));
+        root.style.setProperty('--border', design.borderColour);
         const view = buildPage(root, design, game);
         view.windowDescription = document.getElementById('windowdesc');
         place(view);

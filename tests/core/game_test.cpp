@@ -2,6 +2,7 @@
 // ticks and stirring on a clock moved by hand. Screens are compared as whole
 // sets of shown controls; levels are solved with the test solver.
 #include "common/clock.h"
+#include "common/gametestaccess.h"
 #include "common/screen.h"
 #include "common/solver.h"
 #include "game/game.h"
@@ -46,12 +47,13 @@ bool solve(Game& game)
     return true;
 }
 
-// Start, then solve and go on until `level` is being played.
+// Start, then solve and go on until `level` is being played. Each round must
+// move on by exactly one level, so a fault that stalls the game fails at once.
 bool reachLevel(Game& game, int level)
 {
     click(game, Control::Cmdstart);
-    while (game.state().level < level) {
-        if (!solve(game))
+    for (int round = game.state().level; round < level; ++round) {
+        if (game.state().level != round || !solve(game))
             return false;
         click(game, Control::Cmdnext);
     }
@@ -134,6 +136,7 @@ private slots:
     void sameTicksSameBoard_data();
     void sameTicksSameBoard();
     void completedGame();
+    void controlSlots();
 };
 
 void GameTest::startToLevelTwo()
@@ -411,7 +414,7 @@ void GameTest::sameTicksSameBoard()
         auto session = std::make_unique<Session>();
         if (way == 0 && count <= 1000) {
             for (int i = 0; i < count; ++i)
-                session->game.tickStirring();
+                GameTestAccess::tickStirring(session->game);
         } else if (way <= 1) {
             session->clock.advance(count * 2ms);
         } else {
@@ -501,4 +504,22 @@ void GameTest::completedGame()
 }
 
 QTEST_GUILESS_MAIN(GameTest)
+void GameTest::controlSlots()
+{
+    // Every slot names one control and back; a slot out of range names none,
+    // so a click on it is ignored rather than read past the table.
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        QVERIFY(isValid(id));
+        QCOMPARE(slotOf(id), slot);
+    }
+    for (int slot : {-1, kControlCount, kControlCount + 1, 100000}) {
+        QVERIFY(!isValid(controlAt(slot)));
+        Session s;
+        const Controls before = s.game.controls();
+        s.game.click(controlAt(slot));
+        QVERIFY(s.game.controls() == before);
+    }
+}
+
 #include "game_test.moc"

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -65,6 +66,8 @@ private slots:
     void sekoitaTurnsCombsZeroAndOne();
     void sekoita2Moves_data();
     void sekoita2Moves();
+    void boardFollowsTheDraws_data();
+    void boardFollowsTheDraws();
     void drawsPerAttempt_data();
     void drawsPerAttempt();
     void hangingMarks_data();
@@ -149,6 +152,72 @@ void ScrambleTest::sekoita2Moves()
     // except at level 1, where no exchange can.
     QCOMPARE(combZeroExchanged, level > 1);
     QVERIFY(lastCombTurned);
+}
+
+void ScrambleTest::boardFollowsTheDraws_data()
+{
+    QTest::addColumn<int>("routine");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("start"); // draws made before the scramble
+    for (int start : {0, 1, 2, 3, 97})
+        QTest::addRow("sekoita after %d draws", start) << int(Routine::Sekoita) << 1 << start;
+    for (int level : {1, 2, 5, 19})
+        for (int start : {0, 501})
+            QTest::addRow("sekoita2 at level %d after %d draws", level, start) << int(Routine::Sekoita2) << level << start;
+}
+
+void ScrambleTest::boardFollowsTheDraws()
+{
+    QFETCH(int, routine);
+    QFETCH(int, level);
+    QFETCH(int, start);
+    // A copy of the sequence, read alongside in the order the draws are
+    // defined, says which comb each place holds and how far it is turned.
+    MarkStore store = distinctMarks();
+    const Board laid = laidOut(store);
+    RandomSequence random;
+    random.jump(start);
+    RandomSequence copy = random;
+    Board board;
+    const Routine which = static_cast<Routine>(routine);
+    const int attempts = scramble(which, board, store, random, level, which == Routine::Sekoita ? 10 : 6 * level + 5);
+    // Only the last attempt's draws shape the board.
+    copy.jump(std::uint64_t(attempts - 1) * (which == Routine::Sekoita ? 4 : 1005));
+
+    std::array<Placement, kCombs> expected{};
+    for (int c = 0; c < kCombs; ++c)
+        expected[c] = {c, 0};
+    // Direction 0 turns forwards, 1 backwards, by count + 1 steps.
+    auto turn = [&](int comb, int direction, int count) {
+        const int steps = count + 1;
+        expected[comb].turns = (expected[comb].turns + (direction == 0 ? steps : 6 - steps)) % 6;
+    };
+    if (which == Routine::Sekoita) {
+        for (int comb : {0, 1}) {
+            const int direction = copy.draw(2);
+            const int count = copy.draw(5);
+            turn(comb, direction, count);
+        }
+    } else {
+        for (int step = 0; step <= 200; ++step) {
+            const int a = copy.draw(level);
+            const int b = copy.draw(level);
+            std::swap(expected[a], expected[b]);
+        }
+        for (int step = 0; step <= 200; ++step) {
+            const int comb = static_cast<int>(copy.next() * level + 1);
+            const int count = copy.draw(5);
+            const int direction = copy.draw(2);
+            turn(comb, direction, count);
+        }
+    }
+    QCOMPARE(copy.position(), random.position());
+    for (int place = 0; place < kCombs; ++place) {
+        const auto found = identify(board, laid, place);
+        QVERIFY(found);
+        QCOMPARE(found->content, expected[place].content);
+        QCOMPARE(found->turns, expected[place].turns);
+    }
 }
 
 void ScrambleTest::drawsPerAttempt_data()

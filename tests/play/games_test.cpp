@@ -102,7 +102,8 @@ void GamesTest::runOutOfTime()
     const int had = m_w->game().state().timeleft;
     const int realBefore = m_w->realTicks();
     int ticks = 0;
-    while (m_w->visible({Control::Cmdquit})) {
+    // Bounded, so a countdown that never ends fails instead of hanging.
+    while (m_w->visible({Control::Cmdquit}) && ticks <= had) {
         PLAY(m_w->tick());
         ++ticks;
     }
@@ -250,7 +251,8 @@ void GamesTest::pickDroppedWhenTimeRunsOut()
     QFETCH(int, level);
     QFETCH(int, livesLostFirst);
     startGame(false, 0);
-    while (m_w->game().state().level < level) {
+    for (int round = 1; round < level; ++round) {
+        QCOMPARE(int(m_w->game().state().level), round);
         PLAY(m_w->solveByMouse());
         PLAY(m_w->click({Control::Cmdnext}));
     }
@@ -258,8 +260,9 @@ void GamesTest::pickDroppedWhenTimeRunsOut()
         PLAY(m_w->click({Control::Cmdquit}));
         PLAY(m_w->click({Control::Cmdtryagain}));
     }
-    while (m_w->game().state().timeleft > 1)
+    for (int t = 0; t < 200 && m_w->game().state().timeleft > 1; ++t)
         PLAY(m_w->tick());
+    QCOMPARE(int(m_w->game().state().timeleft), 1);
 
     // Pick the highest comb in play in its last second; its turn buttons stop answering.
     const SideTexts before = m_w->game().board().sides();

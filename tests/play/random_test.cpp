@@ -11,6 +11,7 @@
 
 #include "common/windowtestmain.h"
 #include "common/clock.h"
+#include "common/gametestaccess.h"
 #include "common/referee.h"
 #include "common/solver.h"
 
@@ -221,7 +222,7 @@ void RandomPlayTest::core()
             game.tickCountdown();
             ok = checked({'t'});
         } else if (roll < 880) {
-            game.tickStirring();
+            GameTestAccess::tickStirring(game);
             ok = checked({'s'});
         } else if (roll < 900) {
             game.catchUpStirring();

@@ -70,8 +70,9 @@ void SetupsTest::solverSolvesEverySetUp()
                 if (chance(50)) {
                     EVENT(game.click({Control::Cmdquit}));
                 } else {
-                    while (game.controls().countdownEnabled())
+                    for (int t = 0; t <= 200 && game.controls().countdownEnabled(); ++t)
                         EVENT(game.tickCountdown());
+                    QVERIFY(!game.controls().countdownEnabled());
                 }
                 clock.advance(2ms * int(random() % 5000));
                 EVENT(game.click({Control::Cmdtryagain}));

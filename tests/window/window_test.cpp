@@ -158,8 +158,10 @@ private slots:
     void deferredClickAfterTimeRunsOut();
     void countdownTimerFollowsTheGame();
     void tabAndSpace();
+    void focusMovesToTheOfferedButton();
     void accessibleNamesAndTooltips_data();
     void accessibleNamesAndTooltips();
+    void combNamesFollowTheScreen();
     void outlinePixels_data();
     void outlinePixels();
     void captionsFit();
@@ -434,15 +436,48 @@ void WindowTest::tabAndSpace()
     QCOMPARE(tabRing(), picked);
 }
 
+void WindowTest::focusMovesToTheOfferedButton()
+{
+    // When an event hides the focused button, focus goes to the game-flow
+    // button it offers, so Space carries the game on.
+    Frmvelmora& w = window();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdstart"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdtryagain"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    // The move that solves the level hides the clicked comb button: Next.
+    QVERIFY(solveOnScreen(w));
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdnext"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(int(w.game().state().level), 2);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    // A move that hides nothing leaves focus where it is.
+    clickAt(w, {Control::Cmdm, 2});
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdm2"));
+    // Game over: the last life given up offers New game, and Space on it
+    // goes back to the title screen with Start focused.
+    for (int life = 0; life < 3; ++life) {
+        byName(w, "Cmdquit")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        if (life < 2)
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    }
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdnew"));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdstart"));
+    QCOMPARE(mirrorDifference(w), QString());
+}
+
 void WindowTest::accessibleNamesAndTooltips_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("tip");
 
-    QTest::newRow("Cmdv3") << "Cmdv3" << "Turn comb 3 backwards" << "Turn backwards";
-    QTest::newRow("Cmds3") << "Cmds3" << "Change place of comb 3" << "Change place";
-    QTest::newRow("Cmdm19") << "Cmdm19" << "Turn comb 19 forwards" << "Turn forwards";
     QTest::newRow("Cmdstart") << "Cmdstart" << "Start" << "";
     QTest::newRow("Cmdquit") << "Cmdquit" << "Quit (this life)" << "";
     QTest::newRow("Cmdnext") << "Cmdnext" << "Next level" << "";
@@ -460,6 +495,35 @@ void WindowTest::accessibleNamesAndTooltips()
     QVERIFY(face);
     QCOMPARE(face->text(QAccessible::Name), name);
     QCOMPARE(widget->toolTip(), tip);
+}
+
+void WindowTest::combNamesFollowTheScreen()
+{
+    // Combs are counted 1..20 as the board reads: by rows from the top, each
+    // row from the left, wherever their anchors put them on screen.
+    std::vector<std::pair<QPoint, int>> places;
+    for (int c = 0; c < kCombs; ++c) {
+        const QRect r = window().widget({Control::Cmds, c})->geometry();
+        places.push_back({r.topLeft(), c});
+    }
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first.y(), a.first.x()) < std::pair(b.first.y(), b.first.x());
+    });
+    const std::array<std::pair<Control, const char*>, 3> words = {{
+        {Control::Cmdv, "Turn comb %1 backwards|Turn backwards"},
+        {Control::Cmds, "Change place of comb %1|Change place"},
+        {Control::Cmdm, "Turn comb %1 forwards|Turn forwards"},
+    }};
+    for (std::size_t rank = 0; rank < places.size(); ++rank) {
+        for (const auto& [control, pattern] : words) {
+            QWidget* w = window().widget({control, places[rank].second});
+            const QStringList expected = QString::fromLatin1(pattern).arg(rank + 1).split('|');
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), expected[0]);
+            QCOMPARE(w->toolTip(), expected[1]);
+        }
+    }
 }
 
 void WindowTest::outlinePixels_data()
@@ -480,7 +544,8 @@ void WindowTest::outlinePixels()
     Frmvelmora& w = window();
     if (level >= 1)
         clickAt(w, {Control::Cmdstart});
-    while (w.game().state().level < level) {
+    for (int round = 1; round < level; ++round) {
+        QCOMPARE(int(w.game().state().level), round);
         QVERIFY(solveOnScreen(w));
         clickAt(w, {Control::Cmdnext});
     }
