@@ -310,7 +310,18 @@ int main(int argc, char* argv[])
     passOnHeldMessages();
     QGuiApplication::setWindowIcon(programIcon());
 
-    velmora::ui::Frmvelmora window;
-    window.show();
-    return QApplication::exec();
+    int status = 0;
+    {
+        velmora::ui::Frmvelmora window;
+        window.show();
+        status = QApplication::exec();
+    }
+    // Qt 6.4's Wayland plugin can deadlock when the application object joins
+    // its event thread, which may be waiting in wl_display_read_events: the
+    // window is gone by now and nothing is kept, so the process ends here.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
