@@ -32,6 +32,9 @@ public:
     // texts); enabled only for buttons; lines only change shown.
     const std::vector<Change>& update(const Game& game);
 
+    // The control model as mirrored by the last update(), or as first made.
+    const Controls& controls() const { return m_controls; }
+
     // Whether the last update() flipped the countdown flag.
     bool countdownFlipped() const { return m_countdownFlipped; }
 

@@ -101,7 +101,7 @@ bool isCombButton(Control control)
 } // namespace
 
 Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
-    : QWidget(parent), m_game(std::move(clock)), m_mirrored(m_game.controls()), m_sides(m_game.board().sides())
+    : QWidget(parent), m_game(std::move(clock)), m_mirror(m_game)
 {
     [[maybe_unused]] static const bool factoryInstalled = [] {
         QAccessible::installFactory(windowAccessible);
@@ -122,7 +122,7 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
     // first shown, which halves the start-up work and memory.
     for (int slot = 0; slot < kControlCount; ++slot) {
         const ControlId id = controlAt(slot);
-        if (design(id.control).kind != ControlKind::Line && m_mirrored.shown(id))
+        if (design(id.control).kind != ControlKind::Line && m_mirror.controls().shown(id))
             widget(id);
     }
 
@@ -310,47 +310,33 @@ void Frmvelmora::refresh()
     const Controls& now = m_game.controls();
     QRegion staleLines;
 
-    for (const ControlDesign& d : kControlDesign) {
-        const bool captionChanged = d.count == 1 && now.caption({d.control}) != m_mirrored.caption({d.control});
-        for (int i = 0; i < d.count; ++i) {
-            const ControlId id{d.control, i};
-            const bool shownChanged = now.shown(id) != m_mirrored.shown(id);
-            if (d.kind == ControlKind::Line) {
-                if (shownChanged) {
-                    const Segment& s = d.control == Control::Line1 ? kOutline[i].line : kLogo[i];
-                    staleLines += segmentBounds(s);
-                }
-                continue;
-            }
-            QWidget* w = m_widgets[static_cast<std::size_t>(slotOf(id))];
-            if (!w) {
-                // Made from the model as it is now, so nothing to copy after.
-                if (now.shown(id))
-                    widget(id);
-                if (d.control == Control::Lblnumb)
-                    m_sides[i] = m_game.board().side(i);
-                continue;
-            }
-            if (d.control == Control::Lblnumb) {
-                const std::string& text = m_game.board().side(i);
-                if (text != m_sides[i]) {
-                    static_cast<QLabel*>(w)->setText(qstring(text));
-                    m_sides[i] = text;
-                }
-            } else if (captionChanged) {
-                const QString text = qstring(now.caption(id));
-                if (d.kind == ControlKind::Button)
-                    static_cast<QPushButton*>(w)->setText(text);
-                else
-                    static_cast<QLabel*>(w)->setText(text);
-            }
-            if (d.kind == ControlKind::Button && now.enabled(id) != m_mirrored.enabled(id))
-                w->setEnabled(now.enabled(id));
-            if (shownChanged)
-                w->setVisible(now.shown(id));
+    for (const ModelMirror::Change& change : m_mirror.update(m_game)) {
+        const ControlId id = controlAt(change.slot);
+        const ControlKind kind = design(id.control).kind;
+        if (kind == ControlKind::Line) {
+            const Segment& s = id.control == Control::Line1 ? kOutline[id.index].line : kLogo[id.index];
+            staleLines += segmentBounds(s);
+            continue;
         }
+        QWidget* w = m_widgets[static_cast<std::size_t>(change.slot)];
+        if (!w) {
+            // Made from the model as it is now, so nothing to copy after.
+            if (now.shown(id))
+                widget(id);
+            continue;
+        }
+        if (change.what & kCaptionChanged) {
+            const QString text = qstring(m_game.caption(id));
+            if (kind == ControlKind::Button)
+                static_cast<QPushButton*>(w)->setText(text);
+            else
+                static_cast<QLabel*>(w)->setText(text);
+        }
+        if (change.what & kEnabledChanged)
+            w->setEnabled(now.enabled(id));
+        if (change.what & kShownChanged)
+            w->setVisible(now.shown(id));
     }
-    m_mirrored = now;
     if (QAccessible::isActive())
         refreshAccessibility();
 
@@ -386,7 +372,7 @@ void Frmvelmora::refreshAccessibility()
     for (int slot = 0; slot < kControlCount; ++slot) {
         QWidget* w = m_widgets[static_cast<std::size_t>(slot)];
         const ControlId id = controlAt(slot);
-        if (!w || !(isCombButton(id.control) || id.control == Control::Lblnumb) || !m_mirrored.shown(id))
+        if (!w || !(isCombButton(id.control) || id.control == Control::Lblnumb) || !m_mirror.controls().shown(id))
             continue;
         set(w, velmora::accessibleName(m_game, id), velmora::accessibleDescription(m_game, id));
     }
@@ -410,7 +396,7 @@ void Frmvelmora::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(qcolor(kLineColour), width, Qt::SolidLine, width > 1 ? Qt::SquareCap : Qt::FlatCap));
     auto device = [scale](Point p) { return QPointF((px(p.x) + 0.5) * scale, (px(p.y) + 0.5) * scale); };
-    const Controls& controls = m_mirrored;
+    const Controls& controls = m_mirror.controls();
     for (int i = 0; i < static_cast<int>(kOutline.size()); ++i)
         if (controls.shown({Control::Line1, i}))
             painter.drawLine(device(kOutline[i].line.from), device(kOutline[i].line.to));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "game/mirror.h"
 
 #include <QAccessible>
 #include <QTimer>
@@ -73,8 +74,7 @@ private:
     void moveFocus(std::optional<ControlId> focused);
 
     Game m_game;
-    Controls m_mirrored;  // the control model as the widgets show it
-    SideTexts m_sides;    // the side texts as the side labels show them
+    ModelMirror m_mirror; // the control model and side texts as the widgets show them
     std::array<QWidget*, kControlCount> m_widgets{};
     QTimer m_tmr2;
     bool m_keyboardFocus = false; // last input from the keyboard: the focus ring shows
