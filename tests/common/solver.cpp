@@ -189,4 +189,14 @@ void applyClicks(Board& board, const std::vector<ControlId>& clicks)
     }
 }
 
+bool solve(Game& game)
+{
+    const auto clicks = solvingClicks(game.board().sides(), game.state().level);
+    if (!clicks)
+        return false;
+    for (const ControlId& id : *clicks)
+        game.click(id);
+    return true;
+}
+
 } // namespace velmora::testsupport

@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "game/controls.h"
+#include "game/game.h"
 
 #include <optional>
 #include <vector>
@@ -38,5 +39,9 @@ std::optional<std::vector<ControlId>> solvingClicks(const SideTexts& sides, int 
 // Plays comb-button clicks on a bare board as the buttons would (Cmdm, Cmdv,
 // and Cmds as pick, cancel or exchange), without seam checks.
 void applyClicks(Board& board, const std::vector<ControlId>& clicks);
+
+// Plays the solving clicks of the level in play on the game, as a player
+// would click them; false if the board cannot be solved.
+bool solve(Game& game);
 
 } // namespace velmora::testsupport

@@ -28,16 +28,6 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 qsizetype occurrences(const QString& text, const QString& part) { return text.count(part); }
 
-// Plays the solving clicks of the level in play; false if there are none.
-bool solve(Game& game)
-{
-    const auto clicks = solvingClicks(game.board().sides(), game.state().level);
-    if (!clicks)
-        return false;
-    for (const ControlId& id : *clicks)
-        game.click(id);
-    return true;
-}
 
 } // namespace
 

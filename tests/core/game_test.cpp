@@ -36,17 +36,6 @@ void ticks(Game& game, int count)
         game.tickCountdown();
 }
 
-// Plays the solving clicks of the current level; false if none were found.
-bool solve(Game& game)
-{
-    const auto clicks = solvingClicks(game.board().sides(), game.state().level);
-    if (!clicks)
-        return false;
-    for (const ControlId& id : *clicks)
-        game.click(id);
-    return true;
-}
-
 // Start, then solve and go on until `level` is being played. Each round must
 // move on by exactly one level, so a fault that stalls the game fails at once.
 bool reachLevel(Game& game, int level)
