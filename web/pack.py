@@ -50,9 +50,9 @@ def subset_font(path, characters):
     return out.getvalue()
 
 
-def licence_text(spec):
+def licence_text(entry):
     """name:path or name:path:first-last,first-last (1-based line ranges)."""
-    name, path, *ranges = spec.split(":")
+    name, path, *ranges = entry.split(":")
     lines = Path(path).read_text().splitlines()
     if ranges:
         chosen = []
@@ -84,8 +84,8 @@ def main():
 
     characters = Path(a.glyphs).read_text().rstrip("\n")
     fonts = []
-    for spec in a.font:
-        family, weight, path = spec.split(":", 2)
+    for font in a.font:
+        family, weight, path = font.split(":", 2)
         data = subset_font(path, characters)
         fonts.append({"family": family, "weight": int(weight), "data": base64.b64encode(data).decode()})
 
@@ -97,7 +97,7 @@ def main():
         "@FONTS@": script_safe(json.dumps(fonts), "the fonts"),
         "@CORE@": script_safe(Path(a.core).read_text().strip(), "the core"),
         "@APP@": script_safe(join_modules(a.modules), "the modules"),
-        "@LICENCES@": "\n".join(licence_text(spec) for spec in a.licence),
+        "@LICENCES@": "\n".join(licence_text(entry) for entry in a.licence),
     }
     for key, value in parts.items():
         if page.count(key) != 1:
