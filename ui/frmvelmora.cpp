@@ -30,11 +30,6 @@ QRect pixelRect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-QRect pixelRect(const TemplateEntry& e, Point anchor)
-{
-    return pixelRect(anchor.x + e.dx, anchor.y + e.dy, e.width, e.height);
-}
-
 QPoint pixelPoint(Point p)
 {
     return QPoint(px(p.x), px(p.y));
@@ -156,7 +151,7 @@ QWidget* Frmvelmora::widget(ControlId id)
             createComb(combOf(id.index));
             break;
         default:
-            createSingle(id.control);
+            createControl({id.control});
             break;
         }
         arrangeTabOrder();
@@ -200,15 +195,15 @@ FlatButton* Frmvelmora::makeButton(ControlId id, Rgb colour, const QRect& rect)
     return button;
 }
 
-void Frmvelmora::createSingle(Control control)
+void Frmvelmora::createControl(ControlId id)
 {
-    const ControlLayout& l = singleLayout(control);
+    const ControlLayout l = controlLayout(id);
     const QRect rect = pixelRect(l.left, l.top, l.width, l.height);
-    if (design(control).kind == ControlKind::Button) {
-        makeButton({control}, l.background, rect);
+    if (design(id.control).kind == ControlKind::Button) {
+        makeButton(id, l.background, rect);
         return;
     }
-    Label* label = makeLabel({control}, l.border, rect);
+    Label* label = makeLabel(id, l.border, rect);
     setColours(label, qcolor(l.background), l.defaultText ? kDefaultTextColour : qcolor(l.text));
     label->setFont(fontOf(l.font));
     label->setAlignment(alignmentOf(l.align));
@@ -216,23 +211,12 @@ void Frmvelmora::createSingle(Control control)
 
 void Frmvelmora::createComb(int c)
 {
-    const Point anchor = kAnchors[c];
-    Label* change = makeLabel({Control::Lblchange, c}, false, pixelRect(kLblchange, anchor));
-    setColours(change, qcolor(kLblchangeColour), kDefaultTextColour);
-    change->setAlignment(Qt::AlignCenter);
-
-    const QFont sideFont = fontOf(FontKind::Side);
-    for (int k = 0; k < kSidesPerComb; ++k) {
-        Label* side = makeLabel({Control::Lblnumb, sideNumber(c, k)}, false, pixelRect(kSideLabels[k], anchor));
-        setColours(side, qcolor(kSideBackground), qcolor(kSideText));
-        side->setFont(sideFont);
-        side->setAlignment(Qt::AlignCenter);
-    }
-
+    createControl({Control::Lblchange, c});
+    for (int k = 0; k < kSidesPerComb; ++k)
+        createControl({Control::Lblnumb, sideNumber(c, k)});
     // Left to right, so where they overlap by a pixel the right one is on top.
-    makeButton({Control::Cmdv, c}, kCmdvColour, pixelRect(kCmdv, anchor));
-    makeButton({Control::Cmds, c}, kCmdsColour, pixelRect(kCmds, anchor));
-    makeButton({Control::Cmdm, c}, kCmdmColour, pixelRect(kCmdm, anchor));
+    for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+        createControl({button, c});
 }
 
 void Frmvelmora::arrangeTabOrder()

@@ -55,7 +55,7 @@ protected:
 private:
     Label* makeLabel(ControlId id, bool border, const QRect& rect);
     FlatButton* makeButton(ControlId id, Rgb colour, const QRect& rect);
-    void createSingle(Control control);
+    void createControl(ControlId id); // one widget from its layout
     void createComb(int comb);
     void arrangeTabOrder();
     void click(ControlId id);

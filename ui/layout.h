@@ -5,6 +5,7 @@
 // Nothing is moved, resized or recoloured at run time.
 #pragma once
 
+#include "board/tables.h"
 #include "game/controls.h"
 
 #include <array>
@@ -300,6 +301,29 @@ static_assert(detail::singlesInDesignOrder(), "kSingleControls must follow the o
 constexpr const ControlLayout& singleLayout(Control control)
 {
     return kSingleControls[static_cast<std::size_t>(control)];
+}
+
+// The layout of any button or label: a single control's table entry, or an
+// array element's place in the comb template around its comb's anchor with
+// the looks its array shares. id names a button or label that exists.
+constexpr ControlLayout controlLayout(ControlId id)
+{
+    auto inComb = [&](const TemplateEntry& e, int comb, Rgb background, bool defaultText, Rgb text, FontKind font) {
+        const Point anchor = kAnchors[comb];
+        return ControlLayout{id.control, anchor.x + e.dx, anchor.y + e.dy, e.width, e.height,
+                             background, defaultText, text, font, Align::Centre, false};
+    };
+    switch (id.control) {
+    case Control::Cmdv: return inComb(kCmdv, id.index, kCmdvColour, true, kBlack, FontKind::Default);
+    case Control::Cmds: return inComb(kCmds, id.index, kCmdsColour, true, kBlack, FontKind::Default);
+    case Control::Cmdm: return inComb(kCmdm, id.index, kCmdmColour, true, kBlack, FontKind::Default);
+    case Control::Lblchange:
+        return inComb(kLblchange, id.index, kLblchangeColour, true, kBlack, FontKind::Default);
+    case Control::Lblnumb:
+        return inComb(kSideLabels[sideOf(id.index)], combOf(id.index), kSideBackground, false, kSideText,
+                      FontKind::Side);
+    default: return singleLayout(id.control);
+    }
 }
 
 } // namespace velmora::ui

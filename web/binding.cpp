@@ -60,11 +60,6 @@ val rect(int left, int top, int width, int height)
     return r;
 }
 
-val rect(const ui::TemplateEntry& e, ui::Point anchor)
-{
-    return rect(anchor.x + e.dx, anchor.y + e.dy, e.width, e.height);
-}
-
 void setLook(val& entry, ui::Rgb background, ui::Rgb text, ui::FontKind font, ui::Align align, bool border)
 {
     entry.set("fill", css(background));
@@ -103,28 +98,8 @@ val layoutOf(ControlId id)
     case Control::Line7:
         entry.set("line", segment(ui::kLogo[id.index]));
         break;
-    case Control::Cmdv:
-        entry.set("rect", rect(ui::kCmdv, ui::kAnchors[id.index]));
-        setLook(entry, ui::kCmdvColour, ui::kDefaultText, ui::FontKind::Default, ui::Align::Centre, false);
-        break;
-    case Control::Cmds:
-        entry.set("rect", rect(ui::kCmds, ui::kAnchors[id.index]));
-        setLook(entry, ui::kCmdsColour, ui::kDefaultText, ui::FontKind::Default, ui::Align::Centre, false);
-        break;
-    case Control::Cmdm:
-        entry.set("rect", rect(ui::kCmdm, ui::kAnchors[id.index]));
-        setLook(entry, ui::kCmdmColour, ui::kDefaultText, ui::FontKind::Default, ui::Align::Centre, false);
-        break;
-    case Control::Lblchange:
-        entry.set("rect", rect(ui::kLblchange, ui::kAnchors[id.index]));
-        setLook(entry, ui::kLblchangeColour, ui::kDefaultText, ui::FontKind::Default, ui::Align::Centre, false);
-        break;
-    case Control::Lblnumb:
-        entry.set("rect", rect(ui::kSideLabels[sideOf(id.index)], ui::kAnchors[combOf(id.index)]));
-        setLook(entry, ui::kSideBackground, ui::kSideText, ui::FontKind::Side, ui::Align::Centre, false);
-        break;
     default: {
-        const ui::ControlLayout& l = ui::singleLayout(id.control);
+        const ui::ControlLayout l = ui::controlLayout(id);
         entry.set("rect", rect(l.left, l.top, l.width, l.height));
         setLook(entry, l.background, l.defaultText ? ui::kDefaultText : l.text, l.font, l.align, l.border);
         break;
