@@ -10,6 +10,8 @@
 
 namespace velmora::ui {
 
+using namespace velmora::layout;
+
 QColor qcolor(Rgb c)
 {
     return QColor(c.r, c.g, c.b);

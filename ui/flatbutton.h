@@ -5,7 +5,7 @@
 // 100 ms later.
 #pragma once
 
-#include "ui/look.h"
+#include "layout/look.h"
 
 #include <QColor>
 #include <QPushButton>
@@ -18,14 +18,14 @@ class FlatButton : public QPushButton {
 public:
     // `focusMarks` is the window's flag: whether the last input was from the
     // keyboard, so the focused button shows its ring.
-    FlatButton(Rgb fill, const bool& focusMarks, QWidget* parent);
+    FlatButton(layout::Rgb fill, const bool& focusMarks, QWidget* parent);
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Rgb m_fill;
+    layout::Rgb m_fill;
     const bool& m_focusMarks;
 };
 
@@ -35,6 +35,6 @@ private:
 // a row of the fill outside it.
 void drawFrame(QPainter& painter, const QRect& rect, const QColor& colour, int inset = 0);
 
-QColor qcolor(Rgb c);
+QColor qcolor(layout::Rgb c);
 
 } // namespace velmora::ui

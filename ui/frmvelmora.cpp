@@ -4,8 +4,8 @@
 
 #include "ui/flatbutton.h"
 #include "ui/label.h"
-#include "ui/layout.h"
-#include "ui/look.h"
+#include "layout/layout.h"
+#include "layout/look.h"
 
 #include "game/access.h"
 
@@ -20,6 +20,8 @@
 #include <algorithm>
 
 namespace velmora::ui {
+
+using namespace velmora::layout;
 namespace {
 
 // Fixed rather than taken from the desktop's palette (see kDefaultText).

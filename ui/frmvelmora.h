@@ -15,11 +15,14 @@
 #include <array>
 #include <optional>
 
+namespace velmora::layout {
+struct Rgb;
+}
+
 namespace velmora::ui {
 
 class FlatButton;
 class Label;
-struct Rgb;
 
 class Frmvelmora : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
@@ -54,7 +57,7 @@ protected:
 
 private:
     Label* makeLabel(ControlId id, bool border, const QRect& rect);
-    FlatButton* makeButton(ControlId id, Rgb colour, const QRect& rect);
+    FlatButton* makeButton(ControlId id, layout::Rgb colour, const QRect& rect);
     void createControl(ControlId id); // one widget from its layout
     void createComb(int comb);
     void arrangeTabOrder();

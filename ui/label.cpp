@@ -7,6 +7,8 @@
 
 namespace velmora::ui {
 
+using namespace velmora::layout;
+
 Label::Label(bool border, QWidget* parent) : QLabel(parent), m_border(border)
 {
     setAutoFillBackground(true);

@@ -5,8 +5,8 @@
 #include "game/access.h"
 #include "game/game.h"
 #include "game/mirror.h"
-#include "ui/layout.h"
-#include "ui/look.h"
+#include "layout/layout.h"
+#include "layout/look.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -33,19 +33,19 @@ bool validSlot(int slot)
     return slot >= 0 && slot < kControlCount;
 }
 
-std::string css(ui::Rgb c)
+std::string css(layout::Rgb c)
 {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
     return text;
 }
 
-const char* alignName(ui::Align align)
+const char* alignName(layout::Align align)
 {
     switch (align) {
-    case ui::Align::Left: return "left";
-    case ui::Align::Right: return "right";
-    case ui::Align::Centre: break;
+    case layout::Align::Left: return "left";
+    case layout::Align::Right: return "right";
+    case layout::Align::Centre: break;
     }
     return "center";
 }
@@ -53,31 +53,31 @@ const char* alignName(ui::Align align)
 val rect(int left, int top, int width, int height)
 {
     val r = val::object();
-    r.set("x", ui::px(left));
-    r.set("y", ui::px(top));
-    r.set("w", ui::px(width));
-    r.set("h", ui::px(height));
+    r.set("x", layout::px(left));
+    r.set("y", layout::px(top));
+    r.set("w", layout::px(width));
+    r.set("h", layout::px(height));
     return r;
 }
 
-void setLook(val& entry, ui::Rgb background, ui::Rgb text, ui::FontKind font, ui::Align align, bool border)
+void setLook(val& entry, layout::Rgb background, layout::Rgb text, layout::FontKind font, layout::Align align, bool border)
 {
     entry.set("fill", css(background));
-    entry.set("fillDisabled", css(ui::shaded(background, ui::kDisabledShade)));
-    entry.set("fillDown", css(ui::shaded(background, ui::kPressedShade)));
+    entry.set("fillDisabled", css(layout::shaded(background, layout::kDisabledShade)));
+    entry.set("fillDown", css(layout::shaded(background, layout::kPressedShade)));
     entry.set("text", css(text));
     entry.set("font", static_cast<int>(font));
     entry.set("align", std::string(alignName(align)));
     entry.set("border", border);
 }
 
-val segment(const ui::Segment& s)
+val segment(const layout::Segment& s)
 {
     val line = val::object();
-    line.set("x1", ui::px(s.from.x));
-    line.set("y1", ui::px(s.from.y));
-    line.set("x2", ui::px(s.to.x));
-    line.set("y2", ui::px(s.to.y));
+    line.set("x1", layout::px(s.from.x));
+    line.set("y1", layout::px(s.from.y));
+    line.set("x2", layout::px(s.to.x));
+    line.set("y2", layout::px(s.to.y));
     return line;
 }
 
@@ -93,15 +93,15 @@ val layoutOf(ControlId id)
     entry.set("tooltip", tooltip(id));
     switch (id.control) {
     case Control::Line1:
-        entry.set("line", segment(ui::kOutline[id.index].line));
+        entry.set("line", segment(layout::kOutline[id.index].line));
         break;
     case Control::Line7:
-        entry.set("line", segment(ui::kLogo[id.index]));
+        entry.set("line", segment(layout::kLogo[id.index]));
         break;
     default: {
-        const ui::ControlLayout l = ui::controlLayout(id);
+        const layout::ControlLayout l = layout::controlLayout(id);
         entry.set("rect", rect(l.left, l.top, l.width, l.height));
-        setLook(entry, l.background, l.defaultText ? ui::kDefaultText : l.text, l.font, l.align, l.border);
+        setLook(entry, l.background, l.defaultText ? layout::kDefaultText : l.text, l.font, l.align, l.border);
         break;
     }
     }
@@ -113,16 +113,16 @@ val layoutOf(ControlId id)
 val pageDesign()
 {
     val out = val::object();
-    out.set("width", ui::px(ui::kClientWidth));
-    out.set("height", ui::px(ui::kClientHeight));
-    out.set("background", css(ui::kBlack));
-    out.set("lineColour", css(ui::kLineColour));
-    out.set("focusOuter", css(ui::kFocusOuter));
-    out.set("focusInner", css(ui::kFocusInner));
-    out.set("focusInset", ui::kFocusInset);
-    out.set("borderColour", css(ui::kBorderColour));
+    out.set("width", layout::px(layout::kClientWidth));
+    out.set("height", layout::px(layout::kClientHeight));
+    out.set("background", css(layout::kBlack));
+    out.set("lineColour", css(layout::kLineColour));
+    out.set("focusOuter", css(layout::kFocusOuter));
+    out.set("focusInner", css(layout::kFocusInner));
+    out.set("focusInset", layout::kFocusInset);
+    out.set("borderColour", css(layout::kBorderColour));
     val fonts = val::array();
-    for (const ui::FontLook& f : ui::kFonts) {
+    for (const layout::FontLook& f : layout::kFonts) {
         val font = val::object();
         val families = val::array();
         for (std::string_view family : f.families)

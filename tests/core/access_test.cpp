@@ -5,7 +5,7 @@
 #include "common/solver.h"
 #include "game/access.h"
 #include "game/game.h"
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <QTest>
 
@@ -52,8 +52,8 @@ void AccessTest::readingOrderFollowsTheScreen()
     std::array<int, kCombs> expected{};
     std::iota(expected.begin(), expected.end(), 0);
     std::sort(expected.begin(), expected.end(), [](int a, int b) {
-        const auto& pa = ui::kAnchors[a];
-        const auto& pb = ui::kAnchors[b];
+        const auto& pa = layout::kAnchors[a];
+        const auto& pb = layout::kAnchors[b];
         return std::pair(pa.y, pa.x) < std::pair(pb.y, pb.x);
     });
     for (int place = 0; place < kCombs; ++place) {

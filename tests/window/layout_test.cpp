@@ -3,7 +3,7 @@
 // edges of its new comb, and the comb template keeps its controls inside the
 // comb. A typo in a coordinate fails here rather than on screen.
 #include "game/state.h"
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <QTest>
 
@@ -12,7 +12,7 @@
 #include <utility>
 
 using namespace velmora;
-using namespace velmora::ui;
+using namespace velmora::layout;
 
 namespace {
 

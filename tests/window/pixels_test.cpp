@@ -4,7 +4,7 @@
 // buttons look disabled, the focus ring shows after keyboard use only, Tab
 // walks the board as it reads and every line is one layout pixel wide.
 // The expectations are a second reading of the layout, written here from its
-// documented numbers and rules, not taken from ui/layout.h. Runs on the
+// documented numbers and rules, not taken from layout/layout.h. Runs on the
 // offscreen platform at the scale factor the environment sets.
 #include "common/clock.h"
 #include "common/solver.h"

@@ -8,7 +8,7 @@
 #include "common/screen.h"
 #include "common/solver.h"
 #include "ui/frmvelmora.h"
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -111,13 +111,13 @@ enum class Colour { Yellow, Black };
 // no shown widget covers it: Yellow wants a line pixel within one pixel of
 // each sample, Black wants none nearby. Returns how many samples were taken,
 // or -1 at the first one that fails.
-int checkSegment(const Frmvelmora& w, const QImage& image, const ui::Segment& s, Colour colour)
+int checkSegment(const Frmvelmora& w, const QImage& image, const layout::Segment& s, Colour colour)
 {
     const QColor yellow(255, 255, 0);
     int taken = 0;
     for (double t = 0.2; t <= 0.81; t += 0.1) {
-        const QPoint p(qRound(ui::px(s.from.x) + t * (ui::px(s.to.x) - ui::px(s.from.x))),
-                       qRound(ui::px(s.from.y) + t * (ui::px(s.to.y) - ui::px(s.from.y))));
+        const QPoint p(qRound(layout::px(s.from.x) + t * (layout::px(s.to.x) - layout::px(s.from.x))),
+                       qRound(layout::px(s.from.y) + t * (layout::px(s.to.y) - layout::px(s.from.y))));
         bool covered = false;
         bool anyYellow = false;
         bool allBlack = true;
@@ -558,13 +558,13 @@ void WindowTest::outlinePixels()
     const QImage painted = w.grab().toImage();
     const QImage onScreen = w.screen()->grabWindow(w.winId()).toImage();
     for (const QImage& image : {painted, onScreen}) {
-        for (int i = 0; i < static_cast<int>(ui::kOutline.size()); ++i) {
+        for (int i = 0; i < static_cast<int>(layout::kOutline.size()); ++i) {
             const Colour want = i <= lastShown ? Colour::Yellow : Colour::Black;
-            const int taken = checkSegment(w, image, ui::kOutline[i].line, want);
+            const int taken = checkSegment(w, image, layout::kOutline[i].line, want);
             QVERIFY2(taken != -1, qPrintable(QStringLiteral("segment %1").arg(i)));
             QVERIFY2(taken > 0, qPrintable(QStringLiteral("segment %1 is covered everywhere").arg(i)));
         }
-        for (const ui::Segment& s : ui::kLogo)
+        for (const layout::Segment& s : layout::kLogo)
             QVERIFY(checkSegment(w, image, s, Colour::Yellow) > 0);
     }
 }

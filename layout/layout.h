@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-namespace velmora::ui {
+namespace velmora::layout {
 
 // ---------------------------------------------------------------- units
 
@@ -326,4 +326,4 @@ constexpr ControlLayout controlLayout(ControlId id)
     }
 }
 
-} // namespace velmora::ui
+} // namespace velmora::layout

@@ -3,12 +3,12 @@
 // C++ like layout.h, so the window and the browser page draw from one table.
 #pragma once
 
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <array>
 #include <string_view>
 
-namespace velmora::ui {
+namespace velmora::layout {
 
 struct FontLook {
     // Families in order of preference; the layout was drawn for Arial's metrics.
@@ -66,4 +66,4 @@ constexpr int lineWidth(double scale)
     return rounded < 1 ? 1 : rounded;
 }
 
-} // namespace velmora::ui
+} // namespace velmora::layout
