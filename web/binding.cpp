@@ -60,11 +60,15 @@ val rect(int left, int top, int width, int height)
     return r;
 }
 
-void setLook(val& entry, layout::Rgb background, layout::Rgb text, layout::FontKind font, layout::Align align, bool border)
+void setLook(val& entry, bool button, layout::Rgb background, layout::Rgb text, layout::FontKind font, layout::Align align,
+             bool border)
 {
     entry.set("fill", css(background));
-    entry.set("fillDisabled", css(layout::shaded(background, layout::kDisabledShade)));
-    entry.set("fillDown", css(layout::shaded(background, layout::kPressedShade)));
+    // Only buttons are pressed or disabled.
+    if (button) {
+        entry.set("fillDisabled", css(layout::shaded(background, layout::kDisabledShade)));
+        entry.set("fillDown", css(layout::shaded(background, layout::kPressedShade)));
+    }
     entry.set("text", css(text));
     entry.set("font", static_cast<int>(font));
     entry.set("align", std::string(alignName(align)));
@@ -101,7 +105,8 @@ val layoutOf(ControlId id)
     default: {
         const layout::ControlLayout l = layout::controlLayout(id);
         entry.set("rect", rect(l.left, l.top, l.width, l.height));
-        setLook(entry, l.background, l.defaultText ? layout::kDefaultText : l.text, l.font, l.align, l.border);
+        setLook(entry, d.kind == ControlKind::Button, l.background, l.defaultText ? layout::kDefaultText : l.text,
+                l.font, l.align, l.border);
         break;
     }
     }

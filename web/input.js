@@ -48,7 +48,8 @@ class Countdown {
     }
 }
 
-export function listen(view, game, bits) {
+export function listen(view) {
+    const { game } = view;
     const countdown = new Countdown(game, () => handle(() => game.tickCountdown()));
 
     // One event: the core acts, the elements follow, the timer follows its
@@ -56,14 +57,14 @@ export function listen(view, game, bits) {
     function handle(event) {
         const focused = view.slotOf.get(document.activeElement);
         event();
-        mirror(view, game, bits);
+        mirror(view);
         countdown.follow();
         if (focused !== undefined) {
             const next = game.focusAfter(focused);
             if (next >= 0)
                 view.elements[next].focus();
         }
-        describeFocused(view, game);
+        describeFocused(view);
     }
 
     view.root.addEventListener('click', (e) => {
@@ -89,7 +90,7 @@ export function listen(view, game, bits) {
         }
     });
 
-    view.root.addEventListener('focusin', () => describeFocused(view, game));
+    view.root.addEventListener('focusin', () => describeFocused(view));
 
     // A new size or pixel density places everything again; the density has
     // no event of its own, so a media query for the present one stands in.

@@ -70,7 +70,8 @@ function makeLabel(entry) {
 
 // The side labels speak their comb and side; the text on view says only the
 // character, so it is hidden from speech and the name stands beside it.
-export function setLabelText(view, slot, game) {
+export function setLabelText(view, slot) {
+    const { game } = view;
     const label = view.elements[slot];
     const text = game.caption(slot).text;
     label.firstChild.textContent = text;
@@ -78,8 +79,8 @@ export function setLabelText(view, slot, game) {
         view.spoken[slot].textContent = game.accessibleName(slot);
 }
 
-export function buildPage(root, design, game) {
-    const view = { design, root, elements: [], spoken: [], fonts: design.fonts, slotOf: new Map() };
+export function buildPage(view) {
+    const { design, game, root } = view;
     const svg = document.createElementNS(SVG, 'svg');
     svg.setAttribute('aria-hidden', 'true');
     svg.setAttribute('shape-rendering', 'crispEdges');
@@ -110,7 +111,7 @@ export function buildPage(root, design, game) {
                 label.append(spoken);
                 view.spoken[slot] = spoken;
             }
-            setLabelText(view, slot, game);
+            setLabelText(view, slot);
             labels.append(label);
         }
         if (entry.kind !== 'button')
@@ -131,7 +132,6 @@ export function buildPage(root, design, game) {
     });
     root.append(buttons);
     view.elements.forEach((element, slot) => view.slotOf.set(element, slot));
-    return view;
 }
 
 // Places every element for the viewport: the whole client area fits,
@@ -154,7 +154,7 @@ export function place(view) {
     root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
     root.style.setProperty('--line', css(line));
     root.style.setProperty('--gap', css(dev(2)));
-    view.fonts.forEach((font, i) => {
+    design.fonts.forEach((font, i) => {
         root.style.setProperty(`--font-${i}`, `${font.bold ? 700 : 400} ${(font.points * 96 / 72) * scale}px ${fontFamily(font)}`);
     });
 
@@ -183,5 +183,4 @@ export function place(view) {
         element.style.height = css(dev(r.y + r.h) - top);
         element.style.font = `var(--font-${entry.font})`;
     });
-    view.scale = scale;
 }

@@ -3,6 +3,7 @@
 // one sentence instead of a blank page.
 import { buildPage, place } from './layout.js';
 import { listen } from './input.js';
+import { makeView } from './view.js';
 
 function notice(text) {
     const p = document.getElementById('notice');
@@ -35,23 +36,18 @@ async function start() {
     }
     try {
         const [core] = await Promise.all([createVelmora(), loadFonts()]);
-        const design = core.design();
-        const game = new core.Game();
         const root = document.getElementById('client');
+        const view = makeView(core, root, document.getElementById('windowdesc'));
+        const { design } = view;
         document.body.style.background = design.background;
         root.style.background = design.background;
         root.style.setProperty('--focus-outer', design.focusOuter);
         root.style.setProperty('--focus-inner', design.focusInner);
         root.style.setProperty('--focus-inset', String(design.focusInset));
         root.style.setProperty('--border', design.borderColour);
-        const view = buildPage(root, design, game);
-        view.windowDescription = document.getElementById('windowdesc');
+        buildPage(view);
         place(view);
-        listen(view, game, {
-            shown: core.kShownChanged,
-            enabled: core.kEnabledChanged,
-            caption: core.kCaptionChanged,
-        });
+        listen(view);
         root.hidden = false;
         performance.mark('velmora-title');
     } catch (error) {

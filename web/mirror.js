@@ -2,7 +2,8 @@
 // touching only what the core says changed, as the window's refresh() does.
 import { setCaption, setLabelText, setShown } from './layout.js';
 
-export function mirror(view, game, bits) {
+export function mirror(view) {
+    const { game, bits } = view;
     const changes = game.changes();
     for (let i = 0; i < changes.length; i += 2) {
         const slot = changes[i];
@@ -16,7 +17,7 @@ export function mirror(view, game, bits) {
             if (element instanceof HTMLButtonElement)
                 setCaption(element, game.caption(slot));
             else
-                setLabelText(view, slot, game);
+                setLabelText(view, slot);
         }
     }
     const description = game.windowDescription();
@@ -26,7 +27,8 @@ export function mirror(view, game, bits) {
 
 // The focused comb button carries its sides' description; only the focused
 // one, since speech reads no other and it changes with every move.
-export function describeFocused(view, game) {
+export function describeFocused(view) {
+    const { game } = view;
     const slot = view.slotOf.get(document.activeElement);
     const button = slot === undefined ? null : view.elements[slot];
     if (view.described && view.described !== button)

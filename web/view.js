@@ -1,0 +1,34 @@
+// The page's one state object, made here and nowhere else, as the window
+// keeps its widgets as fields: every other module takes it as a parameter and
+// adds no field to it.
+//
+//   design    the core's fixed tables (core.design()): client size, colours,
+//             fonts, every control's layout, the Tab order; never changed
+//   game      the core's running game (a core.Game): events and the model
+//   bits      the core's change bits for what mirror() reads: shown, enabled,
+//             caption
+//   root      the client area's element
+//   svg       the one SVG that holds the line segments
+//   elements  slot → the element of that control
+//   spoken    slot → the hidden span that speaks a side label's name
+//   slotOf    element → its slot, for events
+//   windowDescription  the element that speaks the window's progress text
+//   described the comb button that carries a description now, or null
+export function makeView(core, root, windowDescription) {
+    return {
+        design: core.design(),
+        game: new core.Game(),
+        bits: {
+            shown: core.kShownChanged,
+            enabled: core.kEnabledChanged,
+            caption: core.kCaptionChanged,
+        },
+        root,
+        svg: null,
+        elements: [],
+        spoken: [],
+        slotOf: new Map(),
+        windowDescription,
+        described: null,
+    };
+}
