@@ -35,27 +35,29 @@ QIcon programIcon()
 
 int main(int argc, char* argv[])
 {
+    velmora::ui::prepareProcess();
     if (!velmora::ui::displayAnswers(argc, argv))
         return 1;
+    velmora::ui::keepToolkitFromWriting();
 
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     velmora::ui::holdToolkitMessages();
     QApplication app(argc, argv);
-    velmora::ui::passOnToolkitMessages();
     QGuiApplication::setWindowIcon(programIcon());
 
     int status = 0;
     {
         velmora::ui::Frmvelmora window;
-        window.show();
+        window.show(); // where some platforms (linuxfb) find they have no screen
+        velmora::ui::passOnToolkitMessages();
         status = QApplication::exec();
     }
     // Qt 6.4's Wayland plugin can deadlock when the application object joins
     // its event thread, which may be waiting in wl_display_read_events: the
     // window is gone by now and nothing is kept, so the process ends here.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) { // wayland-egl too
         std::fflush(nullptr);
         std::_Exit(status);
     }
