@@ -45,7 +45,7 @@ std::string env(const char* name)
     return value ? value : "";
 }
 
-// ---- the process, made safe before anything opens a socket ------------------
+// ---- the process and its environment, made safe for the toolkit ----------
 
 void openStandardStreams()
 {
@@ -74,35 +74,6 @@ bool isOwnSocket(const std::string& path)
     struct stat s {};
     return stat(path.c_str(), &s) == 0 && S_ISSOCK(s.st_mode) && s.st_uid == geteuid();
 }
-
-// Without XDG_RUNTIME_DIR (ssh, su, cron) the toolkit makes $TMPDIR/runtime-
-// $USER, with a warning, only to look for a flatpak marker in it; an
-// existing folder of ours that it accepts (owner only, mode 0700) is looked
-// in instead and nothing is made. Without a session bus address, the D-Bus
-// library would start a bus of its own (dbus-launch, a daemon that outlives
-// the game, files in HOME and /tmp); the game needs none, so, unless the
-// user's bus is where the library would find it, the address is set to one
-// it rejects at once.
-} // namespace
-
-void keepToolkitFromWriting()
-{
-    const std::string user = "/run/user/" + std::to_string(geteuid());
-    if (env("XDG_RUNTIME_DIR").empty()) {
-        if (isOwnPrivateFolder(user))
-            setenv("XDG_RUNTIME_DIR", user.c_str(), 1);
-        else if (isOwnPrivateFolder(env("HOME")))
-            setenv("XDG_RUNTIME_DIR", env("HOME").c_str(), 1);
-    }
-    if (env("DBUS_SESSION_BUS_ADDRESS").empty()) {
-        const std::string runtime = env("XDG_RUNTIME_DIR");
-        const bool realRuntime = runtime != env("HOME");
-        if (!(realRuntime && isOwnSocket(runtime + "/bus")))
-            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    }
-}
-
-namespace {
 
 // ---- does a display answer? ------------------------------------------------
 
@@ -143,6 +114,15 @@ bool loadXcb(Xcb* xcb)
 constexpr int kXcbConnError = 1; // socket or protocol: no server, or it refused
 constexpr int kXcbParseError = 7; // a display name it cannot read
 
+// The probe's X connection, kept until the toolkit has its own: a server
+// that resets (Xvfb, Xorg) or ends (-terminate) when its last client leaves
+// would otherwise do so just as the toolkit connects.
+struct HeldConnection {
+    Xcb::Disconnect disconnect = nullptr;
+    void* connection = nullptr;
+};
+HeldConnection g_probeConnection;
+
 // The X library waits for the server's setup reply without a time limit, and
 // a TCP connect may take the kernel's two minutes of retries, so it runs on
 // a thread of its own that is abandoned if the reply does not come in time.
@@ -167,14 +147,18 @@ Probe probeX(const std::string& name)
         std::mutex mutex;
         std::condition_variable done;
         bool finished = false;
+        bool abandoned = false;
         int error = 0;
     };
     auto shared = std::make_shared<Shared>();
     std::thread([shared, xcb, name] {
         void* connection = xcb.connect(name.c_str(), nullptr);
         const int error = xcb.hasError(connection);
-        xcb.disconnect(connection);
         const std::lock_guard lock(shared->mutex);
+        if (error == 0 && !shared->abandoned)
+            g_probeConnection = { xcb.disconnect, connection };
+        else
+            xcb.disconnect(connection);
         shared->finished = true;
         shared->error = error;
         shared->done.notify_one();
@@ -182,6 +166,7 @@ Probe probeX(const std::string& name)
 
     std::unique_lock lock(shared->mutex);
     const bool finished = shared->done.wait_for(lock, kReplyWait, [&] { return shared->finished; });
+    shared->abandoned = !finished;
     const int error = shared->error;
     lock.unlock();
     dup2(savedStderr, STDERR_FILENO);
@@ -422,13 +407,42 @@ bool displayAnswers(int argc, char* argv[])
     return true;
 }
 
-void holdToolkitMessages()
+// Without XDG_RUNTIME_DIR (ssh, su, cron) the toolkit makes $TMPDIR/runtime-
+// $USER, with a warning, only to look for a flatpak marker in it; an
+// existing folder of ours that it accepts (owner only, mode 0700) is looked
+// in instead and nothing is made. Without a session bus address, the D-Bus
+// library would start a bus of its own (dbus-launch, a daemon that outlives
+// the game, files in HOME and /tmp); the game needs none, so, unless the
+// user's bus is where the library would find it, the address is set to one
+// it rejects at once.
+void keepToolkitFromWriting()
+{
+    const std::string user = "/run/user/" + std::to_string(geteuid());
+    if (env("XDG_RUNTIME_DIR").empty()) {
+        if (isOwnPrivateFolder(user))
+            setenv("XDG_RUNTIME_DIR", user.c_str(), 1);
+        else if (isOwnPrivateFolder(env("HOME")))
+            setenv("XDG_RUNTIME_DIR", env("HOME").c_str(), 1);
+    }
+    if (env("DBUS_SESSION_BUS_ADDRESS").empty()) {
+        const std::string runtime = env("XDG_RUNTIME_DIR");
+        const bool realRuntime = runtime != env("HOME");
+        if (!(realRuntime && isOwnSocket(runtime + "/bus")))
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+}
+
+void beginToolkitStart()
 {
     g_previous = qInstallMessageHandler(holdStartupMessage);
 }
 
-void passOnToolkitMessages()
+void endToolkitStart()
 {
+    if (g_probeConnection.connection) {
+        g_probeConnection.disconnect(g_probeConnection.connection);
+        g_probeConnection = {};
+    }
     qInstallMessageHandler(g_previous);
     for (const StartupMessage& m : g_held) {
         const QMessageLogger logger(nullptr, 0, nullptr, m.category.empty() ? nullptr : m.category.c_str());

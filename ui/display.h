@@ -24,13 +24,14 @@ bool displayAnswers(int argc, char* argv[]);
 // the toolkit makes no runtime folder and starts no session bus.
 void keepToolkitFromWriting();
 
-// From just before the application object is made until the window is
-// shown: the toolkit's messages are held back, and its abort prints the one
-// line (naming the displays that displayAnswers() left it) and exits with
-// status 1.
-void holdToolkitMessages();
+// The toolkit's start-up, from just before the application object is made
+// until the window is shown: its messages are held back, and its abort
+// prints the one line (naming the displays that displayAnswers() left it)
+// and exits with status 1.
+void beginToolkitStart();
 
-// Ends the hold: the held messages are passed on in order.
-void passOnToolkitMessages();
+// Ends it: the held messages are passed on in order, and the probe's X
+// connection, kept open until the toolkit had its own, is closed.
+void endToolkitStart();
 
 } // namespace velmora::ui

@@ -36,14 +36,18 @@ QIcon programIcon()
 int main(int argc, char* argv[])
 {
     velmora::ui::prepareProcess();
-    if (!velmora::ui::displayAnswers(argc, argv))
-        return 1;
+    if (!velmora::ui::displayAnswers(argc, argv)) {
+        // At once: a probe of a silent server may still be waiting on its
+        // thread, inside the X library, which exit()'s clean-up must not meet.
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     velmora::ui::keepToolkitFromWriting();
 
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-    velmora::ui::holdToolkitMessages();
+    velmora::ui::beginToolkitStart();
     QApplication app(argc, argv);
     QGuiApplication::setWindowIcon(programIcon());
 
@@ -51,7 +55,7 @@ int main(int argc, char* argv[])
     {
         velmora::ui::Frmvelmora window;
         window.show(); // where some platforms (linuxfb) find they have no screen
-        velmora::ui::passOnToolkitMessages();
+        velmora::ui::endToolkitStart();
         status = QApplication::exec();
     }
     // Qt 6.4's Wayland plugin can deadlock when the application object joins

@@ -127,9 +127,11 @@ start_run() {
     mkdir "$work/tmp" "$work/cwd"
     began=$(date +%s%N)
 }
+# strace waits for every process it follows, so a daemon the game started
+# would hold it: the outer timeout ends strace, and the mark finds the rest.
 launch() {
     exec env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" VELMORA_TEST_MARK="$mark" "$@" \
-        strace -f -qq -o "$work/trace" -e trace=%file,bind timeout -s KILL 20 "$game"
+        timeout 25 strace -f -qq -o "$work/trace" -e trace=%file,bind timeout -s KILL 20 "$game"
 }
 
 # The processes that carry the run's mark.
@@ -181,6 +183,7 @@ expect_line() {
         status=$?
     elapsed=$((($(date +%s%N) - began) / 1000000))
     [ "$status" -ne 137 ] || fail "$name: the game did not end within 20 s; it wrote: $(cat "$work/err")"
+    [ "$status" -ne 124 ] || fail "$name: something the game started was still running after 25 s: $(ps -o pid=,args= -p "$(marked | tr '\n' ,)0")"
     [ "$status" -lt 128 ] || fail "$name: the game died of signal $((status - 128)); it wrote: $(cat "$work/err")"
     [ "$status" -eq 1 ] || fail "$name: status $status, not 1; it wrote: $(cat "$work/err")"
     [ "$elapsed" -le 10000 ] || fail "$name: the line came after $elapsed ms, not within 10 s"
@@ -217,7 +220,11 @@ expect_window() {
     [ -n "$wid" ] || { kill $(marked) 2>/dev/null; fail "$name: no window named Velmora on $xname within 10 s: $(cat "$work/err")"; }
     pid=$(DISPLAY=$xname XAUTHORITY="$work/auth" xdotool getwindowpid "$wid")
     kill "$pid"
-    wait "$traced" 2>/dev/null || true
+    i=0
+    while kill -0 "$traced" 2>/dev/null && [ "$i" -lt 100 ]; do
+        i=$((i + 1))
+        sleep 0.05
+    done
     [ ! -s "$work/err" ] || fail "$name: the window opened, but with lines on standard error:
 $(cat "$work/err")"
     expect_clean "$name"
