@@ -207,7 +207,7 @@ Probe probeWayland(const std::string& name, const std::string& runtime)
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
         return {};
-    std::memcpy(address.sun_path, path.data(), path.size());
+    path.copy(address.sun_path, path.size());
 
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -332,8 +332,7 @@ QtMessageHandler g_previous = nullptr;
 void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        const std::string line = "velmora: cannot open the window on " + g_displays + '\n';
-        std::fputs(line.c_str(), stderr);
+        std::fprintf(stderr, "velmora: cannot open the window on %s\n", g_displays.c_str());
         std::_Exit(1); // no abort, no core dump, none of the toolkit's clean-up half way through
     }
     g_held.push_back({ type, context.category ? context.category : "", text });
@@ -385,7 +384,7 @@ bool displayAnswers(int argc, char* argv[])
         else
             for (std::size_t i = 0; i < reasons.size(); ++i)
                 line += (i ? "; " : "") + reasons[i];
-        std::fputs((line + '\n').c_str(), stderr);
+        std::fprintf(stderr, "%s\n", line.c_str());
         return false;
     }
     for (std::size_t i = first; i < entries.size(); ++i) {
