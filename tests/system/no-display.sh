@@ -7,7 +7,8 @@
 # pass cannot come from the toolkit's own failure). Then the places where the
 # window must open: IPv6, TCP only, an abstract socket only, beside a dead or
 # silent Wayland socket, with no session bus address or runtime folder, with
-# standard error closed. Every run has a fresh HOME and TMPDIR, which must
+# standard error closed, and with a user bus found in the runtime folder.
+# Every run has a fresh HOME and TMPDIR, which must
 # stay empty, runs under strace, which must show no file created anywhere,
 # and must leave no core file and no process behind.
 # Usage: no-display.sh <velmora binary>
@@ -131,7 +132,7 @@ start_run() {
 # would hold it: the outer timeout ends strace, and the mark finds the rest.
 launch() {
     exec env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" VELMORA_TEST_MARK="$mark" "$@" \
-        timeout 25 strace -f -qq -o "$work/trace" -e trace=%file,bind timeout -s KILL 20 "$game"
+        timeout 25 strace -f -qq -o "$work/trace" -e trace=%file,bind,connect timeout -s KILL 20 "$game"
 }
 
 # The processes that carry the run's mark.
@@ -357,6 +358,25 @@ expect_window "silent Wayland socket beside a live X display" ":$live" "$run" WA
 command -v dbus-launch >/dev/null 2>&1 || echo "note: dbus-launch is not installed here, so no bus could be started anyway"
 expect_window "no session bus address, no runtime folder" ":$live" DISPLAY=":$live"
 expect_window "standard error closed, no runtime folder" ":$live" --stderr-closed DISPLAY=":$live"
+# But a user's bus in the runtime folder, with no address set, is still used
+# (screen readers reach the game through it).
+if command -v dbus-daemon >/dev/null 2>&1; then
+    mkdir -m 700 "$work/bus-run"
+    dbus-daemon --session --nofork --address="unix:path=$work/bus-run/bus" >/dev/null 2>&1 &
+    helper_pids="$helper_pids $!"
+    i=0
+    while [ ! -S "$work/bus-run/bus" ]; do
+        i=$((i + 1))
+        [ "$i" -le 100 ] || fail "the session bus for the test did not start"
+        sleep 0.05
+    done
+    expect_window "a user bus in the runtime folder, no address" ":$live" XDG_RUNTIME_DIR="$work/bus-run" DISPLAY=":$live"
+    grep -qF "connect(" "$work/trace" && grep -F "connect(" "$work/trace" | grep -qF "\"$work/bus-run/bus\"" ||
+        fail "a user bus in the runtime folder: the game did not connect to it"
+    echo "ok: a user bus in the runtime folder, no address: the game connected to it"
+else
+    echo "note: dbus-daemon is not installed here, so the user bus case is left out"
+fi
 
 # The offscreen platform needs no display; the tests run the window on it.
 start_run
