@@ -8,9 +8,9 @@
 # window must open: IPv6, TCP only, an abstract socket only, beside a dead or
 # silent Wayland socket, with no session bus address or runtime folder, with
 # standard error closed, and with a user bus found in the runtime folder.
-# Every run has a fresh HOME and TMPDIR, which must
-# stay empty, runs under strace, which must show no file created anywhere,
-# and must leave no core file and no process behind.
+# Every run has a fresh HOME and TMPDIR, which must stay empty, runs under
+# strace, which must show no file created anywhere, and must leave no core
+# file and no process behind.
 # Usage: no-display.sh <velmora binary>
 set -eu
 
