@@ -90,7 +90,13 @@ if [ "${1:-}" = --play ]; then
     pid=$(xdotool getwindowpid "$wid")
     kill -0 "$pid" 2>/dev/null || fail "the game is no longer running"
     kill "$pid"
-    wait "$tracer" || true
+    # strace waits for all it follows: a bus daemon the game started would
+    # hold it, and its trace already shows what that daemon wrote.
+    i=0
+    while kill -0 "$tracer" 2>/dev/null && [ "$i" -lt 100 ]; do
+        i=$((i + 1))
+        sleep 0.05
+    done
     exit 0
 fi
 
@@ -109,14 +115,14 @@ chmod 700 "$work/run"
 home=$work/home
 run=$work/run
 
-# A clean environment: only what a desktop session would hand the program.
-# The session bus address points at the runtime folder, as on a desktop; no
-# bus listens there, so the toolkit's D-Bus client finds none and does not
-# try to start one.
+# A clean environment: only what a desktop session would hand the program,
+# with no session bus address, as under ssh or cron: the game must start no
+# bus (the D-Bus library left alone runs dbus-launch, which writes files and
+# which strace follows).
 env -i PATH=/usr/bin:/bin LANG=C.UTF-8 \
     HOME="$home" XDG_RUNTIME_DIR="$run" TMPDIR="$work/tmp" \
     XDG_CACHE_HOME="$home/.cache" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus" QT_QPA_PLATFORM=xcb \
+    QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" --play "$work" "$game" ||
     fail "the game could not be played (its errors: $(cat "$work/game.err" 2>/dev/null))"
 

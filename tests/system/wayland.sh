@@ -5,7 +5,8 @@
 # toolkit must pick its Wayland plugin by itself, and nothing may touch X. The protocol log (WAYLAND_DEBUG=1) must show a
 # toplevel titled "Velmora" with the desktop id and a fixed 801 x 582 client
 # area; the closer module then sends it xdg_toplevel.close, as a click on the
-# close button does, and the program must end with status 0.
+# close button does, and the program must end with status 0. The same again
+# with the wayland-egl plugin named.
 # Usage: wayland.sh <velmora binary> <closer module> <app id>
 set -eu
 
@@ -76,35 +77,40 @@ done
 # apart). Memory errors are still caught, and the window tests check leaks.
 asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-status=0
-env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/run" \
-    WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=1 DISPLAY=":$x" \
-    ASAN_OPTIONS="$asan_options" ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-    timeout 60 "$game" >"$work/out" 2>"$work/log" || status=$?
-log=$work/log
-[ "$status" -ne 124 ] || fail "the game did not end within 60 s (weston: $(tail -n 5 "$work/weston.log"))"
+# The plugin the toolkit picks by itself, then wayland-egl by name: the same
+# client library, and the same clean end after the close.
+for platform in "" wayland-egl; do
+    status=0
+    : >"$work/x-connections"
+    env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/run" \
+        WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=1 DISPLAY=":$x" ${platform:+QT_QPA_PLATFORM=$platform} \
+        ASAN_OPTIONS="$asan_options" ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+        timeout 60 "$game" >"$work/out" 2>"$work/log" || status=$?
+    log=$work/log
+    [ "$status" -ne 124 ] || fail "the game did not end within 60 s (weston: $(tail -n 5 "$work/weston.log"))"
 
-# One xdg_toplevel object, named by its id in the log.
-toplevel=$(sed -n 's/.*-> xdg_toplevel@\([0-9]*\)\.set_title("Velmora").*/\1/p' "$log" | head -n 1)
-[ -n "$toplevel" ] || fail "no toplevel titled Velmora in the protocol log:
-$(grep -- '-> xdg_' "$log" | head -n 20)"
-grep -qF -- "-> xdg_toplevel@$toplevel.set_app_id(\"$app_id\")" "$log" \
-    || fail "the toplevel does not carry the desktop id"
-# The client area is fixed: the same least and greatest size.
-grep -q -- "-> xdg_toplevel@$toplevel\.set_min_size(801, 582)" "$log" \
-    || fail "the toplevel's least size is not 801 x 582: $(grep "xdg_toplevel@$toplevel\.set_m" "$log")"
-grep -q -- "-> xdg_toplevel@$toplevel\.set_max_size(801, 582)" "$log" \
-    || fail "the toplevel's greatest size is not 801 x 582: $(grep "xdg_toplevel@$toplevel\.set_m" "$log")"
-# The window it shows holds that area (plus the toolkit's own title bar and
-# border, since weston leaves decoration to the client).
-geometry=$(sed -n 's/.*-> xdg_surface@[0-9]*\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$log" | tail -n 1)
-[ -n "$geometry" ] || fail "the window was never given a geometry"
-set -- $geometry
-[ "$1" -ge 801 ] && [ "$2" -ge 582 ] || fail "the window is $1 x $2, smaller than 801 x 582"
-grep -q -- '-> wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "the window never showed a buffer"
+    # One xdg_toplevel object, named by its id in the log.
+    toplevel=$(sed -n 's/.*-> xdg_toplevel@\([0-9]*\)\.set_title("Velmora").*/\1/p' "$log" | head -n 1)
+    [ -n "$toplevel" ] || fail "no toplevel titled Velmora in the protocol log:
+    $(grep -- '-> xdg_' "$log" | head -n 20)"
+    grep -qF -- "-> xdg_toplevel@$toplevel.set_app_id(\"$app_id\")" "$log" \
+        || fail "the toplevel does not carry the desktop id"
+    # The client area is fixed: the same least and greatest size.
+    grep -q -- "-> xdg_toplevel@$toplevel\.set_min_size(801, 582)" "$log" \
+        || fail "the toplevel's least size is not 801 x 582: $(grep "xdg_toplevel@$toplevel\.set_m" "$log")"
+    grep -q -- "-> xdg_toplevel@$toplevel\.set_max_size(801, 582)" "$log" \
+        || fail "the toplevel's greatest size is not 801 x 582: $(grep "xdg_toplevel@$toplevel\.set_m" "$log")"
+    # The window it shows holds that area (plus the toolkit's own title bar and
+    # border, since weston leaves decoration to the client).
+    geometry=$(sed -n 's/.*-> xdg_surface@[0-9]*\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$log" | tail -n 1)
+    [ -n "$geometry" ] || fail "the window was never given a geometry"
+    set -- $geometry
+    [ "$1" -ge 801 ] && [ "$2" -ge 582 ] || fail "the window is $1 x $2, smaller than 801 x 582"
+    grep -q -- '-> wl_surface@[0-9]*\.attach(wl_buffer@' "$log" || fail "the window never showed a buffer"
 
-grep -q "^\[[0-9. ]*\] xdg_toplevel@$toplevel\.close()" "$log" \
-    || fail "the compositor's close never reached the game (weston: $(tail -n 5 "$work/weston.log"))"
-[ ! -s "$work/x-connections" ] || fail "the game connected to the X display $(wc -l <"$work/x-connections") times on a Wayland desktop"
-[ "$status" -eq 0 ] || fail "after the close the game ended with status $status: $(grep -v '^\[' "$log" | tail -n 20)"
-echo "ok: a Wayland toplevel \"Velmora\" ($app_id), 801 x 582 in a $1 x $2 window; closed, status 0; X never touched"
+    grep -q "^\[[0-9. ]*\] xdg_toplevel@$toplevel\.close()" "$log" \
+        || fail "the compositor's close never reached the game (weston: $(tail -n 5 "$work/weston.log"))"
+    [ ! -s "$work/x-connections" ] || fail "the game connected to the X display $(wc -l <"$work/x-connections") times on a Wayland desktop"
+    [ "$status" -eq 0 ] || fail "after the close the game ended with status $status: $(grep -v '^\[' "$log" | tail -n 20)"
+    echo "ok: ${platform:-the default platform}: a Wayland toplevel \"Velmora\" ($app_id), 801 x 582 in a $1 x $2 window; closed, status 0; X never touched"
+done

@@ -1,0 +1,37 @@
+// The start-up display check of main(): the process made safe for the
+// toolkit, then, before the toolkit starts, whether a display it would use
+// answers, and while it starts, its abort for want of a display turned into
+// one line and status 1 instead of a core dump.
+#pragma once
+
+namespace velmora::ui {
+
+// First thing in main(), before anything opens a file or a socket: fds 0 to
+// 2 open (on /dev/null where closed) and SIGPIPE ignored.
+void prepareProcess();
+
+// Reads the platforms and displays the toolkit will try from argv (as given
+// to main) and the environment, and waits (a few seconds at most for each)
+// for the first reply of their servers. False when none answers: one line
+// naming them and saying why has been written to standard error, and the
+// caller exits with status 1. When the first ones are dead and a later one
+// answers, the toolkit is told (argv's -platform or QT_QPA_PLATFORM) to try
+// only the later ones.
+bool displayAnswers(int argc, char* argv[]);
+
+// After displayAnswers(), before the application object is made: where
+// XDG_RUNTIME_DIR or DBUS_SESSION_BUS_ADDRESS is unset, it is set so that
+// the toolkit makes no runtime folder and starts no session bus.
+void keepToolkitFromWriting();
+
+// The toolkit's start-up, from just before the application object is made
+// until the window is shown: its messages are held back, and its abort
+// prints the one line (naming the displays that displayAnswers() left it)
+// and exits with status 1.
+void beginToolkitStart();
+
+// Ends it: the held messages are passed on in order, and the probe's X
+// connection, kept open until the toolkit had its own, is closed.
+void endToolkitStart();
+
+} // namespace velmora::ui
