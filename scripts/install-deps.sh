@@ -7,6 +7,9 @@ set -eu
 build="cmake make g++ qt6-base-dev fonts-liberation fonts-comfortaa"
 test_tools="dpkg-dev file xvfb xauth xdotool strace valgrind desktop-file-utils appstream libbenchmark-dev imagemagick librsvg2-bin"
 a11y_tools="python3-pyatspi at-spi2-core dbus"
+# dbus-x11 lets a program autolaunch a session bus, as on a fresh desktop
+# install; the start-up tests check that the game does not.
+bus_tools="dbus-x11"
 package_tools="debootstrap"
 # Desktop integration: the Wayland plugin to run natively on a Wayland
 # desktop; Debian's package checker, man, and weston for the Wayland test.
@@ -19,7 +22,7 @@ web_tools="$web_build chromium chromium-driver python3-selenium python3-pil$(com
 
 case "${1:-test}" in
     run) wanted="$build $desktop_run" ;;
-    test) wanted="$build $desktop_run $test_tools $desktop_tools $web_tools $a11y_tools" ;;
+    test) wanted="$build $desktop_run $test_tools $desktop_tools $web_tools $a11y_tools $bus_tools" ;;
     web) wanted="$web_build" ;;
     package) wanted="$build $desktop_run $test_tools $desktop_tools $a11y_tools $package_tools" ;;
     *) echo "usage: $0 [run|test|web|package]" >&2; exit 2 ;;
