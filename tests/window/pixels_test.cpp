@@ -390,16 +390,22 @@ QString checkControl(Frmvelmora& w, const Screen& screen, const View& all, const
     // font makes it.
     if (!e.font)
         return {};
+    // Sizes are compared in whole pixels, as the toolkit draws them.
     const QFont font = widget->font();
+    auto pixelsOf = [](double points) {
+        QFont f;
+        f.setPointSizeF(points);
+        return QFontInfo(f).pixelSize();
+    };
     if (*e.font == Font::Subtitle) {
-        if (!font.families().contains("Kartika") || font.pointSizeF() != 9.75 || font.bold())
+        if (!font.families().contains("Kartika") || QFontInfo(font).pixelSize() != pixelsOf(9.75) || font.bold())
             return name + QStringLiteral(" is not in Kartika 9.75 point regular or its stand-in");
     } else {
         const QFont want = fontFor(w, *e.font);
-        if (QFontInfo(font).family() != QFontInfo(want).family() || font.pointSizeF() != want.pointSizeF()
-            || font.bold() != want.bold())
-            return QStringLiteral("%1 is in %2 %3 point%4").arg(name, QFontInfo(font).family())
-                .arg(font.pointSizeF()).arg(font.bold() ? " bold" : "");
+        if (QFontInfo(font).family() != QFontInfo(want).family()
+            || QFontInfo(font).pixelSize() != QFontInfo(want).pixelSize() || font.bold() != want.bold())
+            return QStringLiteral("%1 is in %2 %3 pixels%4").arg(name, QFontInfo(font).family())
+                .arg(QFontInfo(font).pixelSize()).arg(font.bold() ? " bold" : "");
     }
     const QFontMetricsF metrics(*e.font == Font::Subtitle ? font : fontFor(w, *e.font));
     const double s = screen.scale();
