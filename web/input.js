@@ -96,12 +96,12 @@ export function listen(view) {
     // it, a press of the mouse (or a finger) hides it. A press on what takes
     // no focus (a disabled button, a label) leaves focus where it was.
     document.addEventListener('keydown', () => view.root.classList.add('keys'), true);
-    document.addEventListener('pointerdown', () => view.root.classList.remove('keys'), true);
-    view.root.addEventListener('mousedown', (e) => {
-        const button = e.target.closest('button');
+    document.addEventListener('pointerdown', (e) => {
+        view.root.classList.remove('keys');
+        const button = e.target.closest && e.target.closest('button');
         if (!button || button.disabled)
             e.preventDefault();
-    });
+    }, true);
 
     // A new size or pixel density places everything again; the density has
     // no event of its own, so a media query for the present one stands in.

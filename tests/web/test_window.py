@@ -2,8 +2,8 @@
 same steps with the same clock and the same solver: the title screen, level
 1, a picked comb, level 19, Try again and game over. Every device pixel is
 the same in both (fills, borders, lines, the focus ring), every text's ink
-has the same box, and only the pixels inside those boxes, the antialiased
-glyphs, may differ."""
+has the same box to within one layout pixel, and only the pixels inside
+those boxes, the glyphs, may differ."""
 
 import io
 import os
@@ -115,9 +115,13 @@ class WindowTest(unittest.TestCase):
                 fill = tuple(c["fill"])
                 in_window, in_page = ink_box(window, box, fill), ink_box(page, box, fill)
                 self.assertIsNotNone(in_page, "no text on view")
-                self.assertEqual(in_page, in_window, "the text's ink: page, window")
-                glyphs.paste(1, in_page)
-                glyphs.paste(1, in_window)
+                self.assertIsNotNone(in_window, "no text in the window")
+                # The two toolkits round a centred text's origin each their
+                # own way: the ink may sit one layout pixel apart.
+                self.assertTrue(all(abs(a - b) <= scale for a, b in zip(in_page, in_window)),
+                                f"the text's ink: page {in_page}, window {in_window}")
+                glyphs.paste(255, in_page)
+                glyphs.paste(255, in_window)
         # Every other pixel the same: fills, borders, lines, the focus ring.
         differ = ImageChops.difference(window, page).convert("L").point(lambda v: 255 if v else 0).convert("1")
         outside = ImageChops.logical_and(differ, ImageChops.invert(glyphs))
