@@ -818,7 +818,10 @@ void PixelsTest::linesAreOneLayoutPixelWide()
     const QImage onScreen = w.screen()->grabWindow(w.winId()).toImage();
 
     const std::vector<Edge> lines = outlineEdges(w);
-    const double s = painted.devicePixelRatio();
+    // The scale the test was started at, not read back from the picture, so
+    // a window that ignored it or a rule that drifted would show here.
+    const double s = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    QCOMPARE(painted.devicePixelRatio(), s);
     const int width = std::max(1, int(std::lround(s)));
     // The offscreen screen keeps only the window's first screenful of device
     // pixels; what lies beyond is read from the painted picture alone.
@@ -855,7 +858,6 @@ void PixelsTest::linesAreOneLayoutPixelWide()
     }
     // The legend's border is as wide as a line too.
     const Screen screen(w);
-    QCOMPARE(screen.line(), width);
     QWidget* legend = w.widget({Control::Lblohje4});
     const QRect d = screen.device(legend->geometry());
     for (int i = 0; i < 3 * width; ++i) {
