@@ -155,8 +155,22 @@ export function place(view) {
     root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
     root.style.setProperty('--line', css(core.lineWidth(device)));
     root.style.setProperty('--gap', css(dev(2)));
+    // The window's toolkit centres a line of text on the font's own ascent
+    // and descent; the browser centres it on those rounded to whole device
+    // pixels. The difference moves the text to the window's baseline.
+    // The font's own metrics are read at a size large enough that their
+    // rounding does not matter.
+    const measure = document.createElement('canvas').getContext('2d');
+    const kLarge = 2048;
     design.fonts.forEach((font, i) => {
-        root.style.setProperty(`--font-${i}`, `${font.bold ? 700 : 400} ${font.pixels * scale}px ${fontFamily(font)}`);
+        const weight = font.bold ? 700 : 400;
+        measure.font = `${weight} ${kLarge}px ${fontFamily(font)}`;
+        const m = measure.measureText('x');
+        const size = font.pixels * device;
+        const a = m.fontBoundingBoxAscent / kLarge * size, d = m.fontBoundingBoxDescent / kLarge * size;
+        const shift = ((a - d) - (Math.round(a) - Math.round(d))) / 2;
+        root.style.setProperty(`--font-${i}`, `${weight} ${font.pixels * scale}px ${fontFamily(font)}`);
+        root.style.setProperty(`--shift-${i}`, css(shift));
     });
 
     // The SVG's units are device pixels, so each run is whole pixels.
@@ -181,5 +195,6 @@ export function place(view) {
         element.style.width = css(dev(r.x + r.w) - left);
         element.style.height = css(dev(r.y + r.h) - top);
         element.style.font = `var(--font-${entry.font})`;
+        element.style.setProperty('--shift', `var(--shift-${entry.font})`);
     });
 }
