@@ -10,6 +10,7 @@
 #include "common/solver.h"
 #include "common/windowcheck.h"
 #include "common/windowtestmain.h"
+#include "layout/layout.h"
 #include "ui/frmvelmora.h"
 
 #include <QApplication>
@@ -856,6 +857,19 @@ void PixelsTest::linesAreOneLayoutPixelWide()
             }
         }
     }
+    // A segment lights both of its end pixels, where no control covers them.
+    auto lit = [&](QPoint twips) {
+        const QPoint p(pixels(twips.x()), pixels(twips.y()));
+        const QPoint d(int(std::lround(p.x() * s)), int(std::lround(p.y() * s)));
+        return w.childAt(p) || same(painted.pixelColor(d), kYellow);
+    };
+    for (const Edge& l : lines)
+        if (l.shown)
+            QVERIFY2(lit(l.from) && lit(l.to), qPrintable(QStringLiteral("an unlit end of the edge from (%1, %2) to (%3, %4)")
+                                                              .arg(l.from.x()).arg(l.from.y()).arg(l.to.x()).arg(l.to.y())));
+    for (const layout::Segment& l : layout::kLogo)
+        QVERIFY2(lit(QPoint(l.from.x, l.from.y)) && lit(QPoint(l.to.x, l.to.y)), "an unlit end of a logo segment");
+
     // The legend's border is as wide as a line too.
     const Screen screen(w);
     QWidget* legend = w.widget({Control::Lblohje4});
