@@ -39,22 +39,22 @@ inline std::vector<DeviceRun> lineRuns(const Segment& s, double scale)
     const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
     const bool across = dx >= -dy;
     std::vector<DeviceRun> runs;
-    auto light = [&](int px, int py) {
+    auto light = [&](int cx, int cy) {
         if (!runs.empty()) {
             DeviceRun& r = runs.back();
             // The next pixel along the same row (across) or column (down).
-            if (across && py == r.y && (px == r.x - 1 || px == r.x + r.width)) {
-                r.x = px < r.x ? px : r.x;
+            if (across && cy == r.y && (cx == r.x - 1 || cx == r.x + r.width)) {
+                r.x = cx < r.x ? cx : r.x;
                 ++r.width;
                 return;
             }
-            if (!across && px == r.x && (py == r.y - 1 || py == r.y + r.height)) {
-                r.y = py < r.y ? py : r.y;
+            if (!across && cx == r.x && (cy == r.y - 1 || cy == r.y + r.height)) {
+                r.y = cy < r.y ? cy : r.y;
                 ++r.height;
                 return;
             }
         }
-        runs.push_back(across ? DeviceRun{px, py, 1, w} : DeviceRun{px, py, w, 1});
+        runs.push_back(across ? DeviceRun{cx, cy, 1, w} : DeviceRun{cx, cy, w, 1});
     };
     int error = dx + dy;
     for (;;) {

@@ -32,8 +32,8 @@ constexpr const FontLook& fontLook(FontKind kind)
 }
 
 // The size both front ends draw a font at, in layout pixels: its points at
-// 96 dots per inch, rounded to a whole pixel as the toolkit's font engine
-// rounds it (8 point is 11 pixels, not 10.667).
+// 96 dots per inch rounded to a whole pixel, as a desktop font engine would
+// round them anyway (8 point is 11 pixels, not 10.667).
 constexpr int fontPixels(const FontLook& font)
 {
     return static_cast<int>(font.points * 96 / 72 + 0.5);

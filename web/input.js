@@ -99,7 +99,7 @@ export function listen(view) {
     document.addEventListener('pointerdown', (e) => {
         view.root.classList.remove('keys');
         const button = e.target.closest && e.target.closest('button');
-        if (!button || button.disabled)
+        if (view.root.contains(e.target) && (!button || button.disabled))
             e.preventDefault();
     }, true);
 

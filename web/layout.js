@@ -157,9 +157,8 @@ export function place(view) {
     root.style.setProperty('--gap', css(dev(2)));
     // The window's toolkit centres a line of text on the font's own ascent
     // and descent; the browser centres it on those rounded to whole device
-    // pixels. The difference moves the text to the window's baseline.
-    // The font's own metrics are read at a size large enough that their
-    // rounding does not matter.
+    // pixels. The difference moves the text to the window's baseline. The
+    // font's own metrics are read at a size where rounding does not matter.
     const measure = document.createElement('canvas').getContext('2d');
     const kLarge = 2048;
     design.fonts.forEach((font, i) => {
