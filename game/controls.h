@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -106,6 +107,9 @@ constexpr bool isValid(ControlId id)
 
 // "Cmdstart", "Lblnumb37", "Cmdm5".
 std::string objectName(ControlId id);
+
+// Tmr2's interval: while enabled, the countdown ticks once a second.
+inline constexpr std::chrono::milliseconds kCountdownInterval{1000};
 
 class Controls {
 public:

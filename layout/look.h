@@ -31,6 +31,14 @@ constexpr const FontLook& fontLook(FontKind kind)
     return kFonts[static_cast<std::size_t>(kind)];
 }
 
+// The size both front ends draw a font at, in layout pixels: its points at
+// 96 dots per inch rounded to a whole pixel, as a desktop font engine would
+// round them anyway (8 point is 11 pixels, not 10.667).
+constexpr int fontPixels(const FontLook& font)
+{
+    return static_cast<int>(font.points * 96 / 72 + 0.5);
+}
+
 // The toolkit's default text colour the layout was designed for, fixed so a
 // dark desktop theme cannot put white text on the yellow and green labels.
 inline constexpr Rgb kDefaultText = kBlack;

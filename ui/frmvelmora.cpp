@@ -5,6 +5,7 @@
 #include "ui/flatbutton.h"
 #include "ui/label.h"
 #include "layout/layout.h"
+#include "layout/lines.h"
 #include "layout/look.h"
 
 #include "game/access.h"
@@ -56,7 +57,7 @@ QFont fontOf(FontKind kind)
     for (std::string_view family : look.families)
         families.append(QString::fromLatin1(family.data(), qsizetype(family.size())));
     font.setFamilies(families);
-    font.setPointSizeF(look.points);
+    font.setPixelSize(fontPixels(look));
     font.setBold(look.bold);
     return font;
 }
@@ -126,7 +127,7 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
     QAccessible::installActivationObserver(this);
 
     m_tmr2.setTimerType(Qt::PreciseTimer);
-    m_tmr2.setInterval(1000);
+    m_tmr2.setInterval(kCountdownInterval);
     connect(&m_tmr2, &QTimer::timeout, this, &Frmvelmora::tickCountdown);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -373,22 +374,21 @@ void Frmvelmora::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
-    // Drawn in device pixels: one layout pixel is lineWidth(scale) of them,
-    // centred on the layout pixel's middle, and without antialiasing the
-    // edges stay solid and sharp at any scale.
+    // Filled in device pixels, run by run, as the page fills the same runs.
     const qreal scale = painter.deviceTransform().m11();
-    const int width = lineWidth(scale);
     painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(qcolor(kLineColour), width, Qt::SolidLine, width > 1 ? Qt::SquareCap : Qt::FlatCap));
-    auto device = [scale](Point p) { return QPointF((px(p.x) + 0.5) * scale, (px(p.y) + 0.5) * scale); };
+    const QColor colour = qcolor(kLineColour);
+    auto draw = [&](const Segment& s) {
+        for (const DeviceRun& r : lineRuns(s, scale))
+            painter.fillRect(r.x, r.y, r.width, r.height, colour);
+    };
     const Controls& controls = m_mirror.controls();
     for (int i = 0; i < static_cast<int>(kOutline.size()); ++i)
         if (controls.shown({Control::Line1, i}))
-            painter.drawLine(device(kOutline[i].line.from), device(kOutline[i].line.to));
+            draw(kOutline[i].line);
     for (int i = 0; i < static_cast<int>(kLogo.size()); ++i)
         if (controls.shown({Control::Line7, i}))
-            painter.drawLine(device(kLogo[i].from), device(kLogo[i].to));
+            draw(kLogo[i]);
 }
 
 } // namespace velmora::ui

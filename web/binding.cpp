@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/mirror.h"
 #include "layout/layout.h"
+#include "layout/lines.h"
 #include "layout/look.h"
 
 #include <emscripten/bind.h>
@@ -75,18 +76,8 @@ void setLook(val& entry, bool button, layout::Rgb background, layout::Rgb text, 
     entry.set("border", border);
 }
 
-val segment(const layout::Segment& s)
-{
-    val line = val::object();
-    line.set("x1", layout::px(s.from.x));
-    line.set("y1", layout::px(s.from.y));
-    line.set("x2", layout::px(s.to.x));
-    line.set("y2", layout::px(s.to.y));
-    return line;
-}
-
-// One entry per slot: name, kind, rectangle in layout pixels (or the two
-// ends of a line), looks and, for comb buttons, the tooltip.
+// One entry per slot: name, kind, rectangle in layout pixels, looks and, for
+// comb buttons, the tooltip.
 val layoutOf(ControlId id)
 {
     static const char* const kinds[] = {"button", "label", "line"};
@@ -95,20 +86,12 @@ val layoutOf(ControlId id)
     entry.set("name", objectName(id));
     entry.set("kind", std::string(kinds[static_cast<int>(d.kind)]));
     entry.set("tooltip", tooltip(id));
-    switch (id.control) {
-    case Control::Line1:
-        entry.set("line", segment(layout::kOutline[id.index].line));
-        break;
-    case Control::Line7:
-        entry.set("line", segment(layout::kLogo[id.index]));
-        break;
-    default: {
+    // Lines have no rectangle: lineRuns() gives their pixels at a scale.
+    if (d.kind != ControlKind::Line) {
         const layout::ControlLayout l = layout::controlLayout(id);
         entry.set("rect", rect(l.left, l.top, l.width, l.height));
         setLook(entry, d.kind == ControlKind::Button, l.background, l.defaultText ? layout::kDefaultText : l.text,
                 l.font, l.align, l.border);
-        break;
-    }
     }
     return entry;
 }
@@ -133,7 +116,7 @@ val pageDesign()
         for (std::string_view family : f.families)
             families.call<void>("push", std::string(family));
         font.set("families", families);
-        font.set("points", f.points);
+        font.set("pixels", layout::fontPixels(f));
         font.set("bold", f.bold);
         fonts.call<void>("push", font);
     }
@@ -146,7 +129,33 @@ val pageDesign()
     for (ControlId id : tabOrder())
         tab.call<void>("push", slotOf(id));
     out.set("tabOrder", tab);
+    out.set("countdownMs", static_cast<int>(kCountdownInterval.count()));
     return out;
+}
+
+// The device pixels line `slot` lights at a device scale, as the window fills
+// them: x, y, width, height of each run in one flat array; empty for a slot
+// that is no line.
+val lineRuns(int slot, double scale)
+{
+    static std::vector<int> flat;
+    flat.clear();
+    if (validSlot(slot) && scale > 0) {
+        const ControlId id = controlAt(slot);
+        const layout::Segment* s = id.control == Control::Line1   ? &layout::kOutline[id.index].line
+                                   : id.control == Control::Line7 ? &layout::kLogo[id.index]
+                                                                  : nullptr;
+        if (s)
+            for (const layout::DeviceRun& r : layout::lineRuns(*s, scale))
+                flat.insert(flat.end(), {r.x, r.y, r.width, r.height});
+    }
+    return val::global("Int32Array").new_(emscripten::typed_memory_view(flat.size(), flat.data()));
+}
+
+// A one-pixel line's width in device pixels at a device scale.
+int lineWidth(double scale)
+{
+    return layout::lineWidth(scale);
 }
 
 } // namespace
@@ -224,6 +233,8 @@ private:
 EMSCRIPTEN_BINDINGS(velmora)
 {
     emscripten::function("design", &pageDesign);
+    emscripten::function("lineRuns", &lineRuns);
+    emscripten::function("lineWidth", &lineWidth);
     emscripten::constant("kShownChanged", static_cast<int>(kShownChanged));
     emscripten::constant("kEnabledChanged", static_cast<int>(kEnabledChanged));
     emscripten::constant("kCaptionChanged", static_cast<int>(kCaptionChanged));

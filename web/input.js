@@ -4,7 +4,6 @@
 import { place } from './layout.js';
 import { describeFocused, mirror } from './mirror.js';
 
-const kCountdownMs = 1000;
 // A browser timer may wake a little before its time; that wake-up is the tick,
 // not a reason to wait again.
 const kEarlyMs = 4;
@@ -13,8 +12,9 @@ const kEarlyMs = 4;
 // every second from the start, as a perfect timer's would be; a late wake-up
 // (a tab in the background) delivers the ticks that fell due meanwhile.
 class Countdown {
-    constructor(game, deliver) {
+    constructor(game, intervalMs, deliver) {
         this.game = game;
+        this.intervalMs = intervalMs;
         this.deliver = deliver;
         this.timer = 0;
     }
@@ -32,13 +32,13 @@ class Countdown {
     }
 
     schedule() {
-        const due = this.started + (this.delivered + 1) * kCountdownMs;
+        const due = this.started + (this.delivered + 1) * this.intervalMs;
         this.timer = setTimeout(() => this.fire(), Math.max(0, due - performance.now()));
     }
 
     fire() {
         this.timer = 0;
-        const due = Math.floor((performance.now() - this.started + kEarlyMs) / kCountdownMs);
+        const due = Math.floor((performance.now() - this.started + kEarlyMs) / this.intervalMs);
         while (this.delivered < due && this.game.countdownEnabled() && !this.timer) {
             this.delivered += 1;
             this.deliver();
@@ -50,7 +50,7 @@ class Countdown {
 
 export function listen(view) {
     const { game } = view;
-    const countdown = new Countdown(game, () => handle(() => game.tickCountdown()));
+    const countdown = new Countdown(game, view.design.countdownMs, () => handle(() => game.tickCountdown()));
 
     // One event: the core acts, the elements follow, the timer follows its
     // flag, and focus leaves a button the event hid for the button it offered.
@@ -91,6 +91,17 @@ export function listen(view) {
     });
 
     view.root.addEventListener('focusin', () => describeFocused(view));
+
+    // The focus ring follows the last input, as in the window: any key shows
+    // it, a press of the mouse (or a finger) hides it. A press on what takes
+    // no focus (a disabled button, a label) leaves focus where it was.
+    document.addEventListener('keydown', () => view.root.classList.add('keys'), true);
+    document.addEventListener('pointerdown', (e) => {
+        view.root.classList.remove('keys');
+        const button = e.target.closest && e.target.closest('button');
+        if (view.root.contains(e.target) && (!button || button.disabled))
+            e.preventDefault();
+    }, true);
 
     // A new size or pixel density places everything again; the density has
     // no event of its own, so a media query for the present one stands in.

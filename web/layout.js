@@ -1,6 +1,8 @@
 // Builds one element per control from the core's layout tables, as the
 // window makes one widget per control, and places them all for the scale
-// the viewport allows. Lines go into one SVG under the labels and buttons.
+// the viewport allows. Lines go into one SVG under the labels and buttons,
+// each a path of the device-pixel runs the core steps it into, the same runs
+// the window fills.
 const SVG = 'http://www.w3.org/2000/svg';
 
 // The families of a font kind as a CSS list; the layout is drawn for Arial.
@@ -85,14 +87,14 @@ export function buildPage(view) {
     svg.setAttribute('aria-hidden', 'true');
     svg.setAttribute('shape-rendering', 'crispEdges');
     svg.id = 'lines';
-    svg.style.stroke = design.lineColour;
+    svg.style.fill = design.lineColour;
     root.append(svg);
     view.svg = svg;
 
     const labels = document.createDocumentFragment();
     design.controls.forEach((entry, slot) => {
         if (entry.kind === 'line') {
-            const line = document.createElementNS(SVG, 'line');
+            const line = document.createElementNS(SVG, 'path');
             line.id = entry.name;
             svg.append(line);
             view.elements[slot] = line;
@@ -135,10 +137,10 @@ export function buildPage(view) {
 }
 
 // Places every element for the viewport: the whole client area fits,
-// proportions kept, every edge on a device pixel, and a one-pixel line
-// max(1, round(scale)) device pixels wide.
+// proportions kept, every edge on a device pixel, and a one-pixel line as
+// wide as the core's rule makes it at this scale.
 export function place(view) {
-    const { design, root, svg } = view;
+    const { core, design, root, svg } = view;
     const dpr = window.devicePixelRatio || 1;
     const scale = Math.min(window.innerWidth / design.width, window.innerHeight / design.height);
     const device = scale * dpr;
@@ -146,32 +148,42 @@ export function place(view) {
     const css = (v) => `${v / dpr}px`;
     const width = dev(design.width);
     const height = dev(design.height);
-    const line = Math.max(1, Math.round(device));
 
     root.style.width = css(width);
     root.style.height = css(height);
     root.style.left = css(Math.max(0, Math.floor((window.innerWidth * dpr - width) / 2)));
     root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
-    root.style.setProperty('--line', css(line));
+    root.style.setProperty('--line', css(core.lineWidth(device)));
     root.style.setProperty('--gap', css(dev(2)));
+    // The window's toolkit centres a line of text on the font's own ascent
+    // and descent; the browser centres it on those rounded to whole device
+    // pixels. The difference moves the text to the window's baseline. The
+    // font's own metrics are read at a size where rounding does not matter.
+    const measure = document.createElement('canvas').getContext('2d');
+    const kLarge = 2048;
     design.fonts.forEach((font, i) => {
-        root.style.setProperty(`--font-${i}`, `${font.bold ? 700 : 400} ${(font.points * 96 / 72) * scale}px ${fontFamily(font)}`);
+        const weight = font.bold ? 700 : 400;
+        measure.font = `${weight} ${kLarge}px ${fontFamily(font)}`;
+        const m = measure.measureText('x');
+        const size = font.pixels * device;
+        const a = m.fontBoundingBoxAscent / kLarge * size, d = m.fontBoundingBoxDescent / kLarge * size;
+        const shift = ((a - d) - (Math.round(a) - Math.round(d))) / 2;
+        root.style.setProperty(`--font-${i}`, `${weight} ${font.pixels * scale}px ${fontFamily(font)}`);
+        root.style.setProperty(`--shift-${i}`, css(shift));
     });
 
+    // The SVG's units are device pixels, so each run is whole pixels.
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     svg.style.width = css(width);
     svg.style.height = css(height);
-    svg.style.strokeWidth = line;
-    // An odd width sits on pixel centres, so it covers whole pixels.
-    const offset = (line % 2) / 2;
     design.controls.forEach((entry, slot) => {
         const element = view.elements[slot];
         if (entry.kind === 'line') {
-            const l = entry.line;
-            element.setAttribute('x1', dev(l.x1) + offset);
-            element.setAttribute('y1', dev(l.y1) + offset);
-            element.setAttribute('x2', dev(l.x2) + offset);
-            element.setAttribute('y2', dev(l.y2) + offset);
+            const runs = core.lineRuns(slot, device);
+            let d = '';
+            for (let i = 0; i < runs.length; i += 4)
+                d += `M${runs[i]} ${runs[i + 1]}h${runs[i + 2]}v${runs[i + 3]}h${-runs[i + 2]}z`;
+            element.setAttribute('d', d);
             return;
         }
         const r = entry.rect;
@@ -182,5 +194,6 @@ export function place(view) {
         element.style.width = css(dev(r.x + r.w) - left);
         element.style.height = css(dev(r.y + r.h) - top);
         element.style.font = `var(--font-${entry.font})`;
+        element.style.setProperty('--shift', `var(--shift-${entry.font})`);
     });
 }

@@ -51,16 +51,37 @@ def subset_font(path, characters):
 
 
 def licence_text(entry):
-    """name:path or name:path:first-last,first-last (1-based line ranges)."""
-    name, path, *ranges = entry.split(":")
-    lines = Path(path).read_text().splitlines()
-    if ranges:
-        chosen = []
-        for part in ranges[0].split(","):
-            first, last = (int(n) for n in part.split("-"))
-            chosen += lines[first - 1:last] + [""]
-        lines = chosen
-    return f"<h2>{html.escape(name)}</h2>\n<pre>{html.escape(chr(10).join(lines))}</pre>"
+    """name:path, the whole file, or name:path:Files:PATTERN, for a Debian
+    machine-readable copyright file: the paragraph whose Files field is
+    PATTERN and the stand-alone texts of the licences it names, found by
+    their field names, wherever the package puts them."""
+    name, path, *files = entry.split(":", 2)
+    text = Path(path).read_text()
+    if files:
+        pattern = files[0].removeprefix("Files:").strip()
+        text = "\n\n".join(dep5_paragraphs(text, pattern, path))
+    return f"<h2>{html.escape(name)}</h2>\n<pre>{html.escape(text.strip())}</pre>"
+
+
+def dep5_paragraphs(text, pattern, path):
+    paragraphs = [p.strip("\n") for p in re.split(r"\n[ \t]*\n", text) if p.strip()]
+
+    def field(paragraph, key):
+        m = re.match(rf"{key}:[ \t]*(.*(?:\n[ \t]+.*)*)", paragraph)
+        return m and " ".join(m.group(1).split())
+
+    files = [p for p in paragraphs if field(p, "Files") == pattern]
+    if len(files) != 1:
+        sys.exit(f"pack: {path}: no one paragraph for Files: {pattern}")
+    licence = field(files[0], r"(?:.*\n)*License")
+    names = re.split(r"\s+(?:or|and)\s+", licence.split("\n")[0]) if licence else []
+    chosen = [files[0]]
+    for name in names:
+        texts = [p for p in paragraphs if p.startswith(f"License: {name}\n")]
+        if len(texts) != 1:
+            sys.exit(f"pack: {path}: no one text of the licence {name}")
+        chosen.append(texts[0])
+    return chosen
 
 
 def script_safe(text, what):

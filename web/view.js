@@ -2,8 +2,11 @@
 // keeps its widgets as fields: every other module takes it as a parameter and
 // adds no field to it.
 //
+//   core      the core module, for its free functions: lineWidth(scale) and
+//             lineRuns(slot, scale), a line's device pixels at a scale
 //   design    the core's fixed tables (core.design()): client size, colours,
-//             fonts, every control's layout, the Tab order; never changed
+//             fonts, every control's layout, the Tab order, the countdown's
+//             interval (countdownMs); never changed
 //   game      the core's running game (a core.Game): events and the model
 //   bits      the core's change bits for what mirror() reads: shown, enabled,
 //             caption
@@ -16,6 +19,7 @@
 //   described the comb button that carries a description now, or null
 export function makeView(core, root, windowDescription) {
     return {
+        core,
         design: core.design(),
         game: new core.Game(),
         bits: {

@@ -61,14 +61,22 @@ void AccessTest::readingOrderFollowsTheScreen()
         QCOMPARE(combNumber(expected[place]), place + 1);
     }
 
-    // Tab: red, yellow, green of each comb in that order, then the game flow.
+    // Tab: the 60 comb buttons as they stand on the screen, read off their
+    // rectangles (rows from the top, each from the left, so a comb's red,
+    // yellow, green in turn), then the game flow.
     const std::vector<ControlId>& order = tabOrder();
     QCOMPARE(order.size(), std::size_t(3 * kCombs + 5));
-    for (int place = 0; place < kCombs; ++place) {
-        QCOMPARE(order[3 * place], (ControlId{Control::Cmdv, expected[place]}));
-        QCOMPARE(order[3 * place + 1], (ControlId{Control::Cmds, expected[place]}));
-        QCOMPARE(order[3 * place + 2], (ControlId{Control::Cmdm, expected[place]}));
-    }
+    std::vector<ControlId> onScreen;
+    for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+        for (int c = 0; c < kCombs; ++c)
+            onScreen.push_back({button, c});
+    std::sort(onScreen.begin(), onScreen.end(), [](ControlId a, ControlId b) {
+        const layout::ControlLayout la = layout::controlLayout(a), lb = layout::controlLayout(b);
+        return std::pair(la.top, la.left) < std::pair(lb.top, lb.left);
+    });
+    for (std::size_t i = 0; i < onScreen.size(); ++i)
+        QVERIFY2(order[i] == onScreen[i], qPrintable(QStringLiteral("Tab stop %1 is %2, not %3")
+                                                         .arg(i).arg(qs(velmora::objectName(order[i])), qs(velmora::objectName(onScreen[i])))));
     const std::array flow = {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Cmdquit,
                              Control::Cmdnew};
     for (std::size_t i = 0; i < flow.size(); ++i)

@@ -503,7 +503,12 @@ void GameTest::controlSlots()
         QCOMPARE(slotOf(id), slot);
     }
     for (int slot : {-1, kControlCount, kControlCount + 1, 100000}) {
-        QVERIFY(!isValid(controlAt(slot)));
+        // A control of the table (so looking up its design is safe), and
+        // an index past its count, so no real control answers for it.
+        const ControlId id = controlAt(slot);
+        QVERIFY(static_cast<std::size_t>(id.control) < kControlDesign.size());
+        QVERIFY(id.index < 0 || id.index >= design(id.control).count);
+        QVERIFY(!isValid(id));
         Session s;
         const Controls before = s.game.controls();
         s.game.click(controlAt(slot));

@@ -29,7 +29,7 @@ for (const name of arguments[0]) {
     out.controls[name] = { rect: [r.left, r.top, r.right, r.bottom],
                            text: el.textContent.trim() ? [t.left, t.top, t.right, t.bottom] : null };
 }
-out.stroke = Number(getComputedStyle(document.getElementById('lines')).strokeWidth.replace('px', ''));
+out.border = parseFloat(getComputedStyle(document.getElementById('client')).getPropertyValue('--line')) * devicePixelRatio;
 const box = document.getElementById('client').getBoundingClientRect();
 out.client = [box.left, box.top, box.right, box.bottom];
 return out;
@@ -112,8 +112,8 @@ class ScaleTest(unittest.TestCase):
                                         f"{name}: text {t} cut by {r}")
                 self.assertLessEqual(overlapping_pairs(g["controls"]), designed)
                 device = min(width / 801, height / 582) * scale
-                # The SVG's units are device pixels.
-                self.assertEqual(g["stroke"], max(1, round(device)))
+                # The width the borders and the focus ring are drawn with.
+                self.assertAlmostEqual(g["border"], max(1, round(device)), delta=0.01)
 
     def test_lines_are_solid_whole_pixels(self):
         for width, height, scale in ((801, 582, 1), (801, 582, 2), (1280, 800, 1), (1000, 727, 1.5)):
@@ -134,6 +134,15 @@ class ScaleTest(unittest.TestCase):
                 self.assertEqual(yellow, list(range(yellow[0], yellow[0] + want)))
                 for p in row:
                     self.assertIn(p, ((255, 255, 0), (0, 0, 0)), "a blurred line")
+                # The legend's border, a line too: grey from the label's edge in.
+                # At 1.5 the browser lays boxes out in 1/64 pixels, so a
+                # label's edge may fall inside a device pixel.
+                if scale != int(scale):
+                    continue
+                r = g["controls"]["Lblohje4"]["rect"]
+                x, y = round(r[0] * scale), round((r[1] + r[3]) / 2 * scale)
+                row = [shot.getpixel((x + i, y)) for i in range(want + 2)]
+                self.assertEqual(row, [(192, 192, 192)] * want + [(255, 255, 0)] * 2, "the legend's border")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
-"""The page beside the desktop window at scale 1: the title screen, level 1
-and level 19 on the same boards (the same clock, the same solver), every
-control on view at the same pixels with the same fill, and every text
-inside its control."""
+"""The page beside the desktop window, at scale 1 and 2, played through the
+same steps with the same clock and the same solver: the title screen, level
+1, a picked comb, level 19, Try again and game over. Every device pixel is
+the same in both (fills, borders, lines, the focus ring), every text's ink
+has the same box to within one layout pixel, and only the pixels inside
+those boxes, the glyphs, may differ."""
 
 import io
 import os
@@ -10,11 +12,13 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageChops
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 from pagetest import START_MS, Page
 
-# Each shown control's rectangle, fill and text extent, as the page has them.
+# Each shown control's rectangle, fill and whether it shows text.
 CONTROLS = """
 const out = {};
 for (const name of arguments[0]) {
@@ -22,90 +26,122 @@ for (const name of arguments[0]) {
     if (!el || el instanceof SVGElement || getComputedStyle(el).display === 'none')
         continue;
     const r = el.getBoundingClientRect();
-    const text = el.tagName === 'BUTTON' ? el : el.firstChild;
-    const range = document.createRange();
-    range.selectNodeContents(text);
-    const t = range.getBoundingClientRect();
     const fill = getComputedStyle(el).backgroundColor.match(/\\d+/g).map(Number);
-    out[name] = { rect: [r.left, r.top, r.right, r.bottom], fill, text: el.textContent.trim() ? [t.left, t.top, t.right, t.bottom] : null };
+    out[name] = { rect: [r.left, r.top, r.right, r.bottom], fill, text: el.textContent.trim() !== '',
+                  button: el.tagName === 'BUTTON', border: el.classList.contains('border') };
 }
 return out;
 """
 
+# The steps, for the window (velmora_windowshot) and the page alike. A key
+# that clicks a button names it, so the referee hears of the click. The
+# press on Cmdv1 while comb 0 is picked lands on a disabled button: it hides
+# the ring and leaves focus where it was, so the Tab after it rings the
+# button after Cmds1, not the first button of the page.
+STEPS = [
+    ("key", "Tab"), ("shot", "title"),
+    ("mouse", "Cmdstart"), ("shot", "level1"),
+    ("mouse", "Cmds0"), ("key", "Tab"), ("mouse", "Cmdv1"), ("key", "Tab"), ("shot", "pick"),
+    ("mouse", "Cmds0"),
+] + [("solve", ""), ("mouse", "Cmdnext")] * 18 + [
+    ("shot", "level19"),
+    ("key", "Alt+Q", "Cmdquit"), ("shot", "tryagain"),
+    ("key", "Alt+T", "Cmdtryagain"), ("key", "Alt+Q", "Cmdquit"),
+    ("key", "Alt+T", "Cmdtryagain"), ("key", "Alt+Q", "Cmdquit"), ("shot", "gameover"),
+]
 
-def fill_box(image, rect, fill, slack=3):
-    """The bounding box of the pixels of colour `fill` near `rect`, or None."""
-    left, top, right, bottom = (round(v) for v in rect)
-    box = (max(0, left - slack), max(0, top - slack), min(image.width, right + slack), min(image.height, bottom + slack))
+
+def ink_box(image, box, fill):
+    """The bounding box of the pixels in `box` that are not `fill`, or None."""
     region = image.crop(box)
     mask = Image.new("1", region.size)
-    mask.putdata([p == fill for p in region.getdata()])
+    mask.putdata([p != fill for p in region.getdata()])
     found = mask.getbbox()
-    if not found:
-        return None
-    return (found[0] + box[0], found[1] + box[1], found[2] + box[0], found[3] + box[1])
+    return None if not found else (found[0] + box[0], found[1] + box[1], found[2] + box[0], found[3] + box[1])
 
 
 class WindowTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.shots = tempfile.TemporaryDirectory(prefix="velmora-window-")
-        subprocess.run([os.environ["VELMORA_WINDOWSHOT"], cls.shots.name, str(START_MS)], check=True, timeout=120)
+    def play(self, scale):
+        """Both front ends through STEPS; {state: (window image, page image, controls)}."""
+        shots = tempfile.TemporaryDirectory(prefix="velmora-window-")
+        self.addCleanup(shots.cleanup)
+        args = [f"{s[0]} {s[1]}".strip() for s in STEPS]
+        env = dict(os.environ, QT_SCALE_FACTOR=str(scale))
+        subprocess.run([os.environ["VELMORA_WINDOWSHOT"], shots.name, str(START_MS), *args],
+                       check=True, timeout=120, env=env)
+        page = Page(801, 582, scale)
+        self.addCleanup(page.close)
+        states = {}
+        for step in STEPS:
+            verb, arg = step[0], step[1]
+            if verb == "mouse":
+                page.mouse(arg)
+            elif verb == "key":
+                keys = ActionChains(page.browser.driver)
+                if arg == "Tab":
+                    keys.send_keys(Keys.TAB)
+                elif arg.startswith("Alt+"):
+                    keys.key_down(Keys.ALT).send_keys(arg[4].lower()).key_up(Keys.ALT)
+                keys.perform()
+                if len(step) > 2:
+                    page.after_click(step[2])
+            elif verb == "solve":
+                page.model = page.referee.ask("model")
+                for name in page.solve():
+                    page.mouse(name)
+            elif verb == "shot":
+                self.assertEqual(page.difference(), "", arg)
+                window = Image.open(Path(shots.name) / f"{arg}.png").convert("RGB")
+                shot = Image.open(io.BytesIO(page.browser.driver.get_screenshot_as_png())).convert("RGB")
+                controls = page.browser.js(CONTROLS, page.slots)
+                shown = {n for n, on in zip(page.slots, page.model["shown"]) if on == "1" and not n.startswith("Line")}
+                self.assertEqual(shown, set(controls), arg)
+                states[arg] = (window, shot, controls)
+        return states
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.shots.cleanup()
-
-    def setUp(self):
-        self.page = Page(801, 582, 1)
-
-    def tearDown(self):
-        self.page.close()
-
-    def compare(self, state):
-        window = Image.open(Path(self.shots.name) / f"{state}.png").convert("RGB")
-        page = Image.open(io.BytesIO(self.page.browser.driver.get_screenshot_as_png())).convert("RGB")
-        self.assertEqual(window.size, page.size)
-        controls = self.page.browser.js(CONTROLS, self.page.slots)
-        shown = {name for name, on in zip(self.page.slots, self.page.model["shown"]) if on == "1"}
-        self.assertEqual(shown - {n for n in shown if n.startswith("Line")}, set(controls), state)
+    def compare(self, state, window, page, controls, scale):
+        self.assertEqual(window.size, page.size, state)
+        line = max(1, round(scale))
+        glyphs = Image.new("1", page.size)
         for name, c in controls.items():
             with self.subTest(state=state, control=name):
-                rect = c["rect"]
-                self.assertEqual(rect, [round(v) for v in rect], "an edge off the pixel grid")
-                if c["text"]:
-                    t = c["text"]
-                    self.assertTrue(t[0] >= rect[0] and t[2] <= rect[2] and t[1] >= rect[1] and t[3] <= rect[3],
-                                    f"text {t} outside {rect}")
+                rect = [v * scale for v in c["rect"]]
+                self.assertEqual(rect, [round(v) for v in rect], "an edge off the device-pixel grid")
+                if not c["text"]:
+                    continue
+                # Inside the border or the focus ring, whichever the control has.
+                inset = 3 * line if c["button"] else line if c["border"] else 0
+                box = (round(rect[0]) + inset, round(rect[1]) + inset, round(rect[2]) - inset, round(rect[3]) - inset)
                 fill = tuple(c["fill"])
-                if fill == (0, 0, 0):
-                    continue  # black on the black client area: no fill to see
-                in_page = fill_box(page, rect, fill)
-                in_window = fill_box(window, rect, fill)
-                self.assertIsNotNone(in_page)
-                left, top, right, bottom = rect
-                self.assertTrue(in_page[0] >= left and in_page[1] >= top and in_page[2] <= right
-                                and in_page[3] <= bottom, f"page fill {in_page} spills out of {rect}")
-                # The same pixels; the window may still draw a one-pixel
-                # frame just inside a button's edges, over its fill.
-                inset = (in_window[0] - in_page[0], in_window[1] - in_page[1],
-                         in_page[2] - in_window[2], in_page[3] - in_window[3])
-                framed = name.startswith("Cmd") and all(d in (0, 1) for d in inset)
-                self.assertTrue(in_window == in_page or framed, f"fill: page {in_page}, window {in_window}")
+                in_window, in_page = ink_box(window, box, fill), ink_box(page, box, fill)
+                self.assertIsNotNone(in_page, "no text on view")
+                self.assertIsNotNone(in_window, "no text in the window")
+                # The two toolkits round a centred text's origin each their
+                # own way: the ink may sit one layout pixel apart.
+                self.assertTrue(all(abs(a - b) <= scale for a, b in zip(in_page, in_window)),
+                                f"the text's ink: page {in_page}, window {in_window}")
+                glyphs.paste(255, in_page)
+                glyphs.paste(255, in_window)
+        # Every other pixel the same: fills, borders, lines, the focus ring.
+        differ = ImageChops.difference(window, page).convert("L").point(lambda v: 255 if v else 0).convert("1")
+        outside = ImageChops.logical_and(differ, ImageChops.invert(glyphs))
+        where = outside.getbbox()
+        if where:
+            x, y = where[0], where[1]
+            while not outside.getpixel((x, y)):
+                x += 1
+                if x == where[2]:
+                    x, y = where[0], y + 1
+            self.fail(f"{state}: window {window.getpixel((x, y))} and page {page.getpixel((x, y))} at ({x}, {y}), "
+                      f"outside every text; differences within {where}")
 
-    def test_title_level_1_and_level_19(self):
-        self.compare("title")
-        self.page.mouse("Cmdstart")
-        self.page.model = self.page.referee.ask("model")
-        self.compare("level1")
-        for _ in range(1, 19):
-            for name in self.page.solve():
-                self.page.mouse(name)
-            self.page.mouse("Cmdnext")
-            self.page.model = self.page.referee.ask("model")
-        self.assertEqual(self.page.model["level"], 19)
-        self.assertEqual(self.page.difference(), "")
-        self.compare("level19")
+    def test_same_pixels(self):
+        for scale in (1, 2):
+            states = self.play(scale)
+            self.assertEqual(set(states), {s[1] for s in STEPS if s[0] == "shot"})
+            for state, (window, page, controls) in states.items():
+                with self.subTest(scale=scale, state=state):
+                    self.compare(state, window, page, controls, scale)
 
 
 if __name__ == "__main__":

@@ -4,10 +4,13 @@
 // comb. A typo in a coordinate fails here rather than on screen.
 #include "game/state.h"
 #include "layout/layout.h"
+#include "layout/lines.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -61,6 +64,8 @@ private slots:
     void levelShowsExactlyItsCombs();
     void combTemplateStaysInsideItsComb();
     void outlineAndControlsFitTheClientArea();
+    void linesAreSteppedPixelByPixel_data();
+    void linesAreSteppedPixelByPixel();
 };
 
 void LayoutTest::segmentsAreTheirCombsEdges()
@@ -136,5 +141,55 @@ void LayoutTest::outlineAndControlsFitTheClientArea()
 }
 
 QTEST_APPLESS_MAIN(LayoutTest)
+
+void LayoutTest::linesAreSteppedPixelByPixel_data()
+{
+    QTest::addColumn<double>("scale");
+    for (double scale : {1.0, 1.25, 1.5, 2.0, 3.0})
+        QTest::newRow(qPrintable(QString::number(scale))) << scale;
+}
+
+void LayoutTest::linesAreSteppedPixelByPixel()
+{
+    // Every segment at every scale, as the window and the page draw it: each
+    // device column (row, for a steep segment) from end to end crossed by
+    // exactly one run, as thick as a line, within half a pixel of the true
+    // line and never jumping more than one pixel from the last.
+    QFETCH(double, scale);
+    const int width = std::max(1, int(std::lround(scale)));
+    std::vector<Segment> segments(kLogo.begin(), kLogo.end());
+    for (const OutlineSegment& s : kOutline)
+        segments.push_back(s.line);
+    for (const Segment& s : segments) {
+        const double x0 = std::lround(px(s.from.x) * scale), y0 = std::lround(px(s.from.y) * scale);
+        const double x1 = std::lround(px(s.to.x) * scale), y1 = std::lround(px(s.to.y) * scale);
+        const bool across = std::abs(x1 - x0) >= std::abs(y1 - y0);
+        // Along the major axis a, the minor axis b: b(a) on the true line.
+        const double a0 = across ? x0 : y0, a1 = across ? x1 : y1, b0 = across ? y0 : x0, b1 = across ? y1 : x1;
+        std::map<int, int> crossing; // a -> b of the run that covers it
+        for (const DeviceRun& r : lineRuns(s, scale)) {
+            const int thickness = across ? r.height : r.width;
+            const int length = across ? r.width : r.height;
+            QCOMPARE(thickness, width);
+            for (int i = 0; i < length; ++i) {
+                const int a = (across ? r.x : r.y) + i;
+                QVERIFY2(crossing.emplace(a, across ? r.y : r.x).second, "two runs cross one column");
+            }
+        }
+        const int first = int(std::min(a0, a1)), last = int(std::max(a0, a1));
+        QCOMPARE(int(crossing.size()), last - first + 1);
+        QCOMPARE(crossing.begin()->first, first);
+        int previous = crossing.begin()->second;
+        for (const auto& [a, b] : crossing) {
+            const double ideal = a0 == a1 ? b0 : b0 + (b1 - b0) * (a - a0) / (a1 - a0);
+            QVERIFY2(std::abs(b - ideal) <= 0.5, "a pixel off the line");
+            QVERIFY(std::abs(b - previous) <= 1);
+            previous = b;
+        }
+        // Both ends lit.
+        QCOMPARE(crossing.at(int(a0)), int(b0));
+        QCOMPARE(crossing.at(int(a1)), int(b1));
+    }
+}
 
 #include "layout_test.moc"

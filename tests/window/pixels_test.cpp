@@ -10,6 +10,7 @@
 #include "common/solver.h"
 #include "common/windowcheck.h"
 #include "common/windowtestmain.h"
+#include "layout/layout.h"
 #include "ui/frmvelmora.h"
 
 #include <QApplication>
@@ -390,16 +391,22 @@ QString checkControl(Frmvelmora& w, const Screen& screen, const View& all, const
     // font makes it.
     if (!e.font)
         return {};
+    // Sizes are compared in whole pixels, as the toolkit draws them.
     const QFont font = widget->font();
+    auto pixelsOf = [](double points) {
+        QFont f;
+        f.setPointSizeF(points);
+        return QFontInfo(f).pixelSize();
+    };
     if (*e.font == Font::Subtitle) {
-        if (!font.families().contains("Kartika") || font.pointSizeF() != 9.75 || font.bold())
+        if (!font.families().contains("Kartika") || QFontInfo(font).pixelSize() != pixelsOf(9.75) || font.bold())
             return name + QStringLiteral(" is not in Kartika 9.75 point regular or its stand-in");
     } else {
         const QFont want = fontFor(w, *e.font);
-        if (QFontInfo(font).family() != QFontInfo(want).family() || font.pointSizeF() != want.pointSizeF()
-            || font.bold() != want.bold())
-            return QStringLiteral("%1 is in %2 %3 point%4").arg(name, QFontInfo(font).family())
-                .arg(font.pointSizeF()).arg(font.bold() ? " bold" : "");
+        if (QFontInfo(font).family() != QFontInfo(want).family()
+            || QFontInfo(font).pixelSize() != QFontInfo(want).pixelSize() || font.bold() != want.bold())
+            return QStringLiteral("%1 is in %2 %3 pixels%4").arg(name, QFontInfo(font).family())
+                .arg(QFontInfo(font).pixelSize()).arg(font.bold() ? " bold" : "");
     }
     const QFontMetricsF metrics(*e.font == Font::Subtitle ? font : fontFor(w, *e.font));
     const double s = screen.scale();
@@ -812,7 +819,10 @@ void PixelsTest::linesAreOneLayoutPixelWide()
     const QImage onScreen = w.screen()->grabWindow(w.winId()).toImage();
 
     const std::vector<Edge> lines = outlineEdges(w);
-    const double s = painted.devicePixelRatio();
+    // The scale the test was started at, not read back from the picture, so
+    // a window that ignored it or a rule that drifted would show here.
+    const double s = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    QCOMPARE(painted.devicePixelRatio(), s);
     const int width = std::max(1, int(std::lround(s)));
     // The offscreen screen keeps only the window's first screenful of device
     // pixels; what lies beyond is read from the painted picture alone.
@@ -847,9 +857,21 @@ void PixelsTest::linesAreOneLayoutPixelWide()
             }
         }
     }
+    // A segment lights both of its end pixels, where no control covers them.
+    auto lit = [&](QPoint twips) {
+        const QPoint p(pixels(twips.x()), pixels(twips.y()));
+        const QPoint d(int(std::lround(p.x() * s)), int(std::lround(p.y() * s)));
+        return w.childAt(p) || same(painted.pixelColor(d), kYellow);
+    };
+    for (const Edge& l : lines)
+        if (l.shown)
+            QVERIFY2(lit(l.from) && lit(l.to), qPrintable(QStringLiteral("an unlit end of the edge from (%1, %2) to (%3, %4)")
+                                                              .arg(l.from.x()).arg(l.from.y()).arg(l.to.x()).arg(l.to.y())));
+    for (const layout::Segment& l : layout::kLogo)
+        QVERIFY2(lit(QPoint(l.from.x, l.from.y)) && lit(QPoint(l.to.x, l.to.y)), "an unlit end of a logo segment");
+
     // The legend's border is as wide as a line too.
     const Screen screen(w);
-    QCOMPARE(screen.line(), width);
     QWidget* legend = w.widget({Control::Lblohje4});
     const QRect d = screen.device(legend->geometry());
     for (int i = 0; i < 3 * width; ++i) {
