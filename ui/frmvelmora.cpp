@@ -105,10 +105,51 @@ private:
     QList<QWidget*> children() const { return static_cast<const Frmvelmora*>(widget())->madeInReadingOrder(); }
 };
 
+// The property that holds whether a change-place button's comb is picked.
+constexpr char kPicked[] = "velmoraPicked";
+
+// A change-place button reads as a push button that is checked while its
+// comb is picked. QPushButton's own checkable mode would answer a screen
+// reader's "toggle" action by flipping the state without a click, out of
+// step with the game, so the state is told here and the one action clicks.
+class PickButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PickButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = widget()->property(kPicked).toBool();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction())
+            QAccessibleWidget::doAction(action);
+        else if (widget()->isEnabled())
+            static_cast<QAbstractButton*>(widget())->click();
+    }
+};
+
+bool isPickButton(const QObject* object)
+{
+    return object->objectName().startsWith(QLatin1String("Cmds"));
+}
+
 QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("velmora::ui::Frmvelmora") && object->isWidgetType())
         return new WindowAccessible(static_cast<Frmvelmora*>(object));
+    if (className == QLatin1String("QPushButton") && isPickButton(object))
+        return new PickButtonAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
@@ -227,9 +268,6 @@ FlatButton* Frmvelmora::makeButton(ControlId id, Rgb colour, const QRect& rect)
     button->setAccessibleName(qstring(velmora::accessibleName(m_game, id)));
     button->setAccessibleDescription(qstring(velmora::accessibleDescription(m_game, id)));
     button->setToolTip(qstring(velmora::tooltip(id)));
-    // The picked comb's change-place button is checked while it waits for
-    // the second comb.
-    button->setCheckable(id.control == Control::Cmds);
     button->installEventFilter(this);
     button->setEnabled(m_game.controls().enabled(id));
     button->setVisible(m_game.controls().shown(id));
@@ -395,9 +433,21 @@ void Frmvelmora::refresh(std::optional<ControlId> focused, const Moment& before)
                 toHide.push_back(w);
         }
     }
-    for (int c = 0; c < kCombs; ++c)
-        if (auto* button = static_cast<QPushButton*>(madeWidget({Control::Cmds, c})))
-            button->setChecked(m_game.state().changemode == 1 && m_game.state().changefrom == c);
+    // The picked comb's change-place button is checked while it waits for
+    // the second comb.
+    for (int c = 0; c < kCombs; ++c) {
+        QWidget* button = madeWidget({Control::Cmds, c});
+        const bool picked = m_game.state().changemode == 1 && m_game.state().changefrom == c;
+        if (!button || button->property(kPicked).toBool() == picked)
+            continue;
+        button->setProperty(kPicked, picked);
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent told(button, changed);
+            QAccessible::updateAccessibility(&told);
+        }
+    }
 
     // The last event's announcement gives way to the button's own description.
     if (m_announcedOn) {
