@@ -318,10 +318,22 @@ def play(game):
         check(re.match(r"^\d of 2 seams match$", board), "progress at level 2: %r" % board)
 
         # Quit and Try again, twice; the clock's label follows each second.
+        # The first Quit by its access key on a French (AZERTY) keyboard map:
+        # Alt with the key that types "a", where QWERTY has Q, does nothing;
+        # Alt with the key that types "q" quits.
+        layout = subprocess.run(["setxkbmap", "-layout", "fr"], check=False).returncode == 0
+        check(layout, "setxkbmap switched the X keyboard map to fr")
+        event(frame, lambda: subprocess.run(["xdotool", "key", "alt+a"], check=False), "Alt+A on AZERTY", moves=0)
+        check("Quit (this life)" in showing(frame) and values(frame).get("Lives:") == " 3",
+              "Alt with the key typing a gives up no life")
         for lives, seconds in ((2, 150), (1, 100)):
             quit_button = showing(frame)["Quit (this life)"]
-            event(frame, lambda: press(quit_button), "Quit",
+            act = (lambda: subprocess.run(["xdotool", "key", "alt+q"], check=False)) if lives == 2 else (
+                lambda: press(quit_button))
+            event(frame, act, "Quit",
                   r"^Life lost, %d %s left\.$" % (lives, "lives" if lives > 1 else "life"))
+            if lives == 2:
+                subprocess.run(["setxkbmap", "-layout", "us"], check=False)
             check(focused_button(frame, "Try again"), "focus moved to Try again")
             check(values(frame).get("Lives:") == " %d" % lives, "lives label after Quit: %r" % values(frame))
             check("Time :" not in values(frame), "Quit hides the clock")
