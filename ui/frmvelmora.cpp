@@ -357,8 +357,10 @@ bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         // A key held down presses once: its repeats click nothing, neither
         // as Space on a button nor as an access key. Taking the override
-        // keeps the shortcut from firing; arrows may repeat, they only move.
-        if (key->isAutoRepeat() && !arrowOf(key->key())) {
+        // keeps the shortcut from firing. Tab and the arrows may repeat:
+        // they only move focus.
+        const bool moves = arrowOf(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (key->isAutoRepeat() && !moves) {
             event->accept();
             return true;
         }
@@ -499,7 +501,6 @@ void Frmvelmora::accessibilityActiveChanged(bool active)
 
 void Frmvelmora::refreshAccessibility()
 {
-
     // Each setter announces its change to assistive technology itself, so
     // only texts that really changed are set.
     auto set = [](QWidget* w, const std::string& name, const std::string& description) {
