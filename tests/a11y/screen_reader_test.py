@@ -287,14 +287,18 @@ def play(game):
             check(parse_description(view["Change place of comb 4"].description)[1] == 0,
                   "the seam is told unmatched while the level goes on")
             name = "Turn comb %d forwards, clockwise" % number
-            other = "Change place of comb %d" % number
-            old = view[other].description
-            description_events.clear()
+            before = side_texts(view)
+            # A turn forwards brings side k - 1's text to side k; the labels
+            # say when it has landed, even where two sides read the same.
+            expected = [before[(number, SIDES[(k - 1) % 6])] for k in range(6)]
             focus_events.clear()
             press(view[name])
-            wait_for("comb %d's description to follow its turn" % number,
-                     lambda: "Next level" in showing(frame) or showing(frame)[other].description != old
-                     or other in description_events, 5)
+            wait_for("comb %d's labels to follow its turn" % number,
+                     lambda: "Next level" in showing(frame)
+                     or [side_texts(showing(frame)).get((number, w)) for w in SIDES] == expected, 5)
+            if "Next level" not in showing(frame):
+                for n in (4, 5):
+                    check_comb(showing(frame), n)
         time.sleep(0.3)
         pump()
         solved = "Next level" in showing(frame)
