@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -37,29 +39,36 @@ bool inPlay(const Game& game, int comb)
     return comb >= 0 && comb <= game.state().level;
 }
 
+std::string capitalised(std::string_view word)
+{
+    std::string text(word);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// Only the sides that face a comb in play: the others never count, and at
+// the first levels they are most of the six, so naming them would bury the
+// few that matter.
 std::string describeSides(const Game& game, int comb)
 {
     const Board& board = game.board();
-    std::string text = "Sides clockwise from upper left: ";
+    std::string sides;
+    int facingCount = 0;
+    int matching = 0;
     for (int k = 0; k < kSidesPerComb; ++k) {
         const int s = sideNumber(comb, k);
-        if (k > 0)
-            text += "; ";
-        text += kSideWords[k];
-        text += ' ';
-        text += spoken(board.side(s));
         const int neighbour = kFacing[s];
-        if (neighbour == kFreeSide || !inPlay(game, neighbour)) {
-            text += ", no comb in play faces it";
+        if (neighbour == kFreeSide || !inPlay(game, neighbour))
             continue;
-        }
         const int facing = sideNumber(neighbour, (k + 3) % kSidesPerComb);
-        text += ", facing ";
-        text += spoken(board.side(facing));
-        text += " of " + combName(neighbour);
-        text += board.side(s) == board.side(facing) ? ", matches" : ", does not match";
+        ++facingCount;
+        matching += board.side(s) == board.side(facing);
+        sides += ' ' + capitalised(kSideWords[k]) + ' ' + std::string(spoken(board.side(s))) + ", "
+            + combName(neighbour) + " has " + std::string(spoken(board.side(facing))) + '.';
     }
-    return text + '.';
+    const std::string count = std::to_string(matching) + " of " + std::to_string(facingCount);
+    return count + (facingCount == 1 ? " facing side matches." : " facing sides match.") + sides;
 }
 
 bool picked(const Game& game, int comb)
@@ -104,9 +113,9 @@ std::string tooltip(ControlId id)
 std::string accessibleName(const Game& game, ControlId id)
 {
     switch (id.control) {
-    case Control::Cmdv: return "Turn " + combName(id.index) + " backwards";
+    case Control::Cmdv: return "Turn " + combName(id.index) + " backwards, anticlockwise";
     case Control::Cmds: return "Change place of " + combName(id.index);
-    case Control::Cmdm: return "Turn " + combName(id.index) + " forwards";
+    case Control::Cmdm: return "Turn " + combName(id.index) + " forwards, clockwise";
     case Control::Lblnumb:
         return std::string(spoken(game.caption(id))) + ", " + combName(combOf(id.index)) + ", "
             + std::string(kSideWords[sideOf(id.index)]) + " side";
@@ -158,6 +167,11 @@ std::optional<ControlId> focusAfter(const Controls& now, ControlId focused)
 {
     if (isValid(focused) && now.shown(focused))
         return std::nullopt;
+    if (phaseOf(now) == Phase::Playing) {
+        for (ControlId id : tabOrder())
+            if (isCombButton(id.control) && now.shown(id) && now.enabled(id))
+                return id;
+    }
     for (Control button : {Control::Cmdnext, Control::Cmdtryagain, Control::Cmdnew, Control::Cmdstart,
                            Control::Cmdquit}) {
         const ControlId id{button};
@@ -165,6 +179,149 @@ std::optional<ControlId> focusAfter(const Controls& now, ControlId focused)
             return id;
     }
     return std::nullopt;
+}
+
+// ---------------------------------------------------------------- events told
+
+Phase phaseOf(const Controls& controls)
+{
+    // Each state of the game shows exactly one of these.
+    if (controls.shown({Control::Cmdquit}))
+        return Phase::Playing;
+    if (controls.shown({Control::Cmdnext}))
+        return Phase::Solved;
+    if (controls.shown({Control::Cmdtryagain}))
+        return Phase::LifeLost;
+    if (controls.shown({Control::Cmdnew}))
+        return Phase::Over;
+    return Phase::Title;
+}
+
+Moment momentOf(const Game& game)
+{
+    return {phaseOf(game.controls()), game.state()};
+}
+
+std::string announcement(const Moment& before, const Game& after)
+{
+    const Phase now = phaseOf(after.controls());
+    if (now == before.phase)
+        return {};
+    const GameState& s = after.state();
+    const std::string score = "score " + std::to_string(s.score);
+    const std::string added = std::to_string(s.score - before.state.score) + " seconds added, ";
+    // Quit hides the clock; a time-out leaves it on view at 0.
+    const bool timeUp = before.phase == Phase::Playing && s.timeleft == 0
+        && after.controls().shown({Control::Lbltime2});
+    const std::string cause = timeUp ? "Time is up. " : "";
+    switch (now) {
+    case Phase::Playing:
+        return "Level " + std::to_string(s.level) + ", " + std::to_string(s.level + 1) + " combs in play, "
+            + std::to_string(s.timeleft) + " seconds.";
+    case Phase::Solved:
+        return "Level solved, " + added + score + '.';
+    case Phase::LifeLost:
+        return cause + "Life lost, " + std::to_string(s.lives) + (s.lives == 1 ? " life left." : " lives left.");
+    case Phase::Over:
+        if (before.phase != Phase::Playing)
+            return {};
+        if (s.lives > 0)
+            return "Game completed! " + added + score + ", high score " + std::to_string(s.hiscore) + '.';
+        return cause + "Last life lost. Game over, " + score + ", high score " + std::to_string(s.hiscore) + '.';
+    case Phase::Title:
+        break;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- arrow keys
+
+namespace {
+
+// Rows of the board in reading order: 7, 6 and 7 combs, the middle row half a
+// comb to the right. A comb's column in half-comb steps makes "nearest" a
+// plain distance.
+constexpr std::array<int, 4> kRowStart = {0, 7, 13, kCombs};
+
+struct Place {
+    int row;
+    int column; // in half combs from the left edge of the top row
+};
+
+Place placeOf(int comb)
+{
+    const int at = combNumber(comb) - 1;
+    const int row = at < kRowStart[1] ? 0 : at < kRowStart[2] ? 1 : 2;
+    return {row, 2 * (at - kRowStart[row]) + (row == 1 ? 1 : 0)};
+}
+
+} // namespace
+
+std::optional<ControlId> arrowTarget(const Game& game, ControlId from, Arrow arrow)
+{
+    if (!isValid(from) || !isCombButton(from.control) || !game.controls().shown(from))
+        return std::nullopt;
+    const Place here = placeOf(from.index);
+    std::optional<int> best;
+    int bestRows = 0;
+    int bestColumns = 0;
+    for (int c = 0; c < kCombs; ++c) {
+        const ControlId id{from.control, c};
+        if (c == from.index || !inPlay(game, c) || !game.controls().shown(id))
+            continue;
+        const Place there = placeOf(c);
+        int rows = 0;
+        int columns = 0;
+        switch (arrow) {
+        case Arrow::Left:
+        case Arrow::Right:
+            if (there.row != here.row || (arrow == Arrow::Left) != (there.column < here.column))
+                continue;
+            columns = std::abs(there.column - here.column);
+            break;
+        case Arrow::Up:
+        case Arrow::Down:
+            rows = arrow == Arrow::Up ? here.row - there.row : there.row - here.row;
+            if (rows <= 0)
+                continue;
+            // Twice the distance, one more for the side not taken on a tie.
+            columns = 2 * std::abs(there.column - here.column)
+                + ((arrow == Arrow::Down) == (there.column < here.column) ? 1 : 0);
+            break;
+        }
+        if (!best || std::pair(rows, columns) < std::pair(bestRows, bestColumns)) {
+            best = c;
+            bestRows = rows;
+            bestColumns = columns;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return ControlId{from.control, *best};
+}
+
+const std::vector<ControlId>& readingOrder()
+{
+    static const std::vector<ControlId> order = [] {
+        std::vector<ControlId> ids;
+        for (Control c : {Control::Lblots2, Control::Lblohje1, Control::Lblohje2, Control::Lblohje3,
+                          Control::Lblohje4, Control::Lblohje5})
+            ids.push_back({c});
+        for (int comb : kReadingOrder) {
+            ids.push_back({Control::Lblchange, comb});
+            for (int k = 0; k < kSidesPerComb; ++k)
+                ids.push_back({Control::Lblnumb, sideNumber(comb, k)});
+            for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+                ids.push_back({button, comb});
+        }
+        for (Control c : {Control::Lblscore1, Control::Lblscore2, Control::Lbltime1, Control::Lbltime2,
+                          Control::Lbllives1, Control::Lbllives2, Control::Lbllevel1, Control::Lbllevel2,
+                          Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Lblhiscore1,
+                          Control::Lblhiscore2, Control::Cmdnew, Control::Cmdquit})
+            ids.push_back({c});
+        return ids;
+    }();
+    return order;
 }
 
 } // namespace velmora

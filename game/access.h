@@ -7,6 +7,7 @@
 
 #include "board/tables.h"
 #include "game/controls.h"
+#include "game/state.h"
 
 #include <array>
 #include <cstdint>
@@ -42,16 +43,19 @@ AccessKey splitAccessKey(std::string_view caption);
 // place", "Turn forwards"); "" for any other control.
 std::string tooltip(ControlId id);
 
-// Accessible name. Comb buttons: "Turn comb 3 backwards", "Change place of
-// comb 3", "Turn comb 3 forwards", numbered by combNumber; single buttons:
+// Accessible name. Comb buttons: "Turn comb 3 backwards, anticlockwise",
+// "Change place of comb 3", "Turn comb 3 forwards, clockwise", numbered by
+// combNumber; single buttons:
 // the caption without its ampersand; side labels: "7, comb 3, upper left
 // side"; other labels: their caption; lines: "".
 std::string accessibleName(const Game& game, ControlId id);
 
-// Accessible description of a comb button: "Picked to change place. " while
-// its comb is the picked one, then the comb's six sides clockwise from the
-// upper left, each with its character and either the facing character with
-// whether it matches, or that no comb in play faces it. "" for any other
+// Accessible description of a comb button, the same on all three buttons of
+// a comb: "Picked to change place. " while its comb is the picked one, then
+// the count, "1 of 2 facing sides match.", then each side that faces a comb
+// in play, clockwise from the upper left, with the characters on both
+// sides: " Right 7, comb 5 has 7. Lower left A, comb 9 has B." Sides that
+// face no comb in play are left out: they never count. "" for any other
 // control.
 std::string accessibleDescription(const Game& game, ControlId id);
 
@@ -65,9 +69,56 @@ std::string windowDescription(const Game& game);
 // and Cmdnew.
 const std::vector<ControlId>& tabOrder();
 
-// After an event: when `focused` is no longer shown, the game-flow button
-// that the event offered (the first shown and enabled of Cmdnext,
-// Cmdtryagain, Cmdnew, Cmdstart, Cmdquit); nullopt otherwise.
+// After an event: when `focused` is no longer shown (or nothing had focus,
+// `focused` invalid), where focus goes. While a level is played, the first
+// comb button in Tab order, so that Space or Enter pressed on and on turns a
+// comb and never gives up a life; otherwise the game-flow button that the
+// event offered (the first shown and enabled of Cmdnext, Cmdtryagain,
+// Cmdnew, Cmdstart). nullopt while `focused` stays on view.
 std::optional<ControlId> focusAfter(const Controls& now, ControlId focused);
+
+// ---------------------------------------------------------------- events told
+
+// Where the game stands, read off the game-flow button on view.
+enum class Phase : std::uint8_t { Title, Playing, Solved, LifeLost, Over };
+Phase phaseOf(const Controls& controls);
+
+// What an announcement compares: the game just before an event.
+struct Moment {
+    Phase phase;
+    GameState state;
+};
+Moment momentOf(const Game& game);
+
+// The sentence that tells a player what an event did, or "" for an event
+// that only moves a comb or the clock (the names and descriptions say
+// those):
+//   a level begun    "Level 2, 3 combs in play, 200 seconds."
+//   a level solved   "Level solved, 137 seconds added, score 412."
+//   a life lost      "Time is up. " or "", then "Life lost, 2 lives left."
+//   the game over    "Time is up. " or "", then "Last life lost. Game over,
+//                    score 412, high score 600."
+//   game completed   "Game completed! 120 seconds added, score 2400,
+//                    high score 2400."
+std::string announcement(const Moment& before, const Game& after);
+
+// ---------------------------------------------------------------- arrow keys
+
+enum class Arrow : std::uint8_t { Left, Right, Up, Down };
+
+// Where an arrow key takes focus from a comb button on view: the same button
+// (red, yellow or green) of another comb in play. Left and Right: the
+// neighbouring comb in play in that row. Up and Down: the nearest comb in
+// play in the nearest row above or below that has one; of two equally near,
+// Down takes the right one and Up the left one, so Down then Up comes back.
+// nullopt at the edge, or when `from` is not a comb button on view.
+std::optional<ControlId> arrowTarget(const Game& game, ControlId from, Arrow arrow);
+
+// Every button and label in the order a reader meets them: the subtitle, the
+// instructions, the legend, then each comb in reading order (its "Changing
+// place" label, its side labels clockwise from the upper left, its red,
+// yellow and green buttons), then the status rows as they stand on screen,
+// each caption before its value, with the game-flow buttons in their rows.
+const std::vector<ControlId>& readingOrder();
 
 } // namespace velmora

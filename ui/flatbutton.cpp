@@ -49,10 +49,10 @@ bool FlatButton::event(QEvent* event)
 {
     // QAbstractButton answers its access key with animateClick(), whose click
     // lands about 100 ms later, possibly after a countdown tick has hidden the
-    // button. Clicking at once keeps the key and the game in step.
+    // button. Clicking at once keeps the key and the game in step. Focus
+    // stays put: the click hides this button, and the window then moves
+    // focus once, to where the player carries on.
     if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
-        if (focusPolicy() & Qt::TabFocus)
-            setFocus(Qt::ShortcutFocusReason);
         click();
         return true;
     }

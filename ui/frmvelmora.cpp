@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -83,12 +84,85 @@ void setColours(QWidget* w, QColor background, QColor text)
 }
 
 // The window reads as a window to assistive technology: a plain top-level
-// QWidget would otherwise be a "client" area with no frame around it.
+// QWidget would otherwise be a "client" area with no frame around it. Its
+// children come in reading order, whatever order the stacking of labels
+// under buttons leaves the widgets in.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(Frmvelmora* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> all = children();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(children().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget*> children() const { return static_cast<const Frmvelmora*>(widget())->madeInReadingOrder(); }
+};
+
+// The property that holds whether a change-place button's comb is picked.
+constexpr char kPicked[] = "velmoraPicked";
+
+// A change-place button reads as a push button that is checked while its
+// comb is picked. QPushButton's own checkable mode would answer a screen
+// reader's "toggle" action by flipping the state without a click, out of
+// step with the game, so the state is told here and the one action clicks.
+class PickButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PickButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = widget()->property(kPicked).toBool();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction())
+            QAccessibleWidget::doAction(action);
+        else if (widget()->isEnabled())
+            static_cast<QAbstractButton*>(widget())->click();
+    }
+};
+
+bool isPickButton(const QObject* object)
+{
+    return object->objectName().startsWith(QLatin1String("Cmds"));
+}
+
 QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("velmora::ui::Frmvelmora") && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new WindowAccessible(static_cast<Frmvelmora*>(object));
+    if (className == QLatin1String("QPushButton") && isPickButton(object))
+        return new PickButtonAccessible(static_cast<QWidget*>(object));
     return nullptr;
+}
+
+std::optional<Arrow> arrowOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return Arrow::Left;
+    case Qt::Key_Right: return Arrow::Right;
+    case Qt::Key_Up: return Arrow::Up;
+    case Qt::Key_Down: return Arrow::Down;
+    default: return std::nullopt;
+    }
 }
 
 bool isCombButton(Control control)
@@ -123,6 +197,9 @@ Frmvelmora::Frmvelmora(MonotonicClock clock, QWidget* parent)
         if (design(id.control).kind != ControlKind::Line && m_mirror.controls().shown(id))
             widget(id);
     }
+
+    // Space starts at once; nothing else on the title screen takes a key.
+    widget({Control::Cmdstart})->setFocus(Qt::OtherFocusReason);
 
     QAccessible::installActivationObserver(this);
 
@@ -171,7 +248,10 @@ Label* Frmvelmora::makeLabel(ControlId id, bool border, const QRect& rect)
     label->setObjectName(qstring(velmora::objectName(id)));
     label->setGeometry(rect);
     label->setText(qstring(m_game.caption(id)));
-    label->setAccessibleName(qstring(velmora::accessibleName(m_game, id)));
+    // Other labels are read by their text, which follows every event; a
+    // side label says which comb and side it is.
+    if (id.control == Control::Lblnumb)
+        label->setAccessibleName(qstring(velmora::accessibleName(m_game, id)));
     label->installEventFilter(this);
     label->setVisible(m_game.controls().shown(id));
     label->lower();
@@ -240,18 +320,18 @@ void Frmvelmora::arrangeTabOrder()
 
 void Frmvelmora::click(ControlId id)
 {
+    const Moment before = momentOf(m_game);
     const std::optional<ControlId> focused = focusedControl();
     m_game.click(id);
-    refresh();
-    moveFocus(focused);
+    refresh(focused, before);
 }
 
 void Frmvelmora::tickCountdown()
 {
+    const Moment before = momentOf(m_game);
     const std::optional<ControlId> focused = focusedControl();
     m_game.tickCountdown();
-    refresh();
-    moveFocus(focused);
+    refresh(focused, before);
 }
 
 std::optional<ControlId> Frmvelmora::focusedControl() const
@@ -265,18 +345,40 @@ std::optional<ControlId> Frmvelmora::focusedControl() const
     return controlAt(static_cast<int>(at - m_widgets.begin()));
 }
 
-void Frmvelmora::moveFocus(std::optional<ControlId> focused)
+std::optional<ControlId> Frmvelmora::focusTarget(std::optional<ControlId> focused) const
 {
-    // Hiding the focused button lets the toolkit pass focus down the chain;
-    // the button the event offered is where a player carries on.
-    if (!focused)
-        return;
-    if (const std::optional<ControlId> next = focusAfter(m_game.controls(), *focused))
-        widget(*next)->setFocus(Qt::OtherFocusReason);
+    // With nothing focused, the event's offer takes focus all the same.
+    return focusAfter(m_game.controls(), focused.value_or(ControlId{Control::Line1, -1}));
 }
 
 bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A key held down presses once: its repeats click nothing, neither
+        // as Space on a button nor as an access key. Taking the override
+        // keeps the shortcut from firing. Tab and the arrows may repeat:
+        // they only move focus.
+        const bool moves = arrowOf(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (key->isAutoRepeat() && !moves) {
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress && arrowOf(key->key())
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            const auto at = std::find(m_widgets.begin(), m_widgets.end(), watched);
+            if (at != m_widgets.end()) {
+                const ControlId id = controlAt(int(at - m_widgets.begin()));
+                if (isCombButton(id.control)) {
+                    if (const auto target = arrowTarget(m_game, id, *arrowOf(key->key())))
+                        widget(*target)->setFocus(Qt::TabFocusReason);
+                    m_keyboardFocus = true;
+                    return true;
+                }
+            }
+        }
+    }
     // The focus ring follows the last input: any key shows it (Tab, arrows,
     // access keys), a mouse press hides it, as a browser's focus-visible does.
     bool keyboard = m_keyboardFocus;
@@ -292,12 +394,18 @@ bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Frmvelmora::refresh()
+void Frmvelmora::refresh(std::optional<ControlId> focused, const Moment& before)
 {
     const Controls& now = m_game.controls();
     QRegion staleLines;
+    const std::optional<ControlId> target = focusTarget(focused);
+    const std::vector<ModelMirror::Change> changes = m_mirror.update(m_game);
 
-    for (const ModelMirror::Change& change : m_mirror.update(m_game)) {
+    // Everything the event shows first, then focus, then what it hides:
+    // hiding the focused button first would let the toolkit walk focus down
+    // the chain, one focus event for each button it passes.
+    std::vector<QWidget*> toHide;
+    for (const ModelMirror::Change& change : changes) {
         const ControlId id = controlAt(change.slot);
         const ControlKind kind = design(id.control).kind;
         if (kind == ControlKind::Line) {
@@ -319,13 +427,61 @@ void Frmvelmora::refresh()
             else
                 static_cast<QLabel*>(w)->setText(text);
         }
-        if (change.what & kEnabledChanged)
-            w->setEnabled(now.enabled(id));
-        if (change.what & kShownChanged)
-            w->setVisible(now.shown(id));
+        if ((change.what & kEnabledChanged) && now.enabled(id))
+            w->setEnabled(true);
+        if (change.what & kShownChanged) {
+            if (now.shown(id))
+                w->setVisible(true);
+            else
+                toHide.push_back(w);
+        }
+    }
+    // The picked comb's change-place button is checked while it waits for
+    // the second comb.
+    for (int c = 0; c < kCombs; ++c) {
+        QWidget* button = madeWidget({Control::Cmds, c});
+        const bool picked = m_game.state().changemode == 1 && m_game.state().changefrom == c;
+        if (!button || button->property(kPicked).toBool() == picked)
+            continue;
+        button->setProperty(kPicked, picked);
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent told(button, changed);
+            QAccessible::updateAccessibility(&told);
+        }
+    }
+
+    // The last event's announcement gives way to the button's own description.
+    if (m_announcedOn) {
+        const auto at = std::find(m_widgets.begin(), m_widgets.end(), m_announcedOn);
+        const ControlId id = controlAt(int(at - m_widgets.begin()));
+        m_announcedOn->setAccessibleDescription(qstring(velmora::accessibleDescription(m_game, id)));
+        m_announcedOn = nullptr;
     }
     if (QAccessible::isActive())
         refreshAccessibility();
+    if (target) {
+        QWidget* next = widget(*target);
+        // Qt 6.4 has no announcement event: the sentence rides on the
+        // description of the button that takes focus, which a screen reader
+        // speaks with its name when focus lands, and goes at the next event.
+        const std::string told = announcement(before, m_game);
+        if (!told.empty()) {
+            const std::string own = velmora::accessibleDescription(m_game, *target);
+            next->setAccessibleDescription(qstring(own.empty() ? told : told + ' ' + own));
+            m_announcedOn = next;
+        }
+        next->setFocus(Qt::OtherFocusReason);
+    }
+    for (const ModelMirror::Change& change : changes) {
+        const ControlId id = controlAt(change.slot);
+        QWidget* w = m_widgets[static_cast<std::size_t>(change.slot)];
+        if (w && (change.what & kEnabledChanged) && !now.enabled(id))
+            w->setEnabled(false);
+    }
+    for (QWidget* w : toHide)
+        w->setVisible(false);
 
     // Started and stopped only when the flag flips: restarting it on every
     // event would stretch the second that is running.
@@ -366,6 +522,15 @@ void Frmvelmora::refreshAccessibility()
     const QString progress = qstring(velmora::windowDescription(m_game));
     if (accessibleDescription() != progress)
         setAccessibleDescription(progress);
+}
+
+QList<QWidget*> Frmvelmora::madeInReadingOrder() const
+{
+    QList<QWidget*> out;
+    for (ControlId id : readingOrder())
+        if (QWidget* w = madeWidget(id))
+            out.append(w);
+    return out;
 }
 
 // ---------------------------------------------------------------- painting

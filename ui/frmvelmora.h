@@ -5,6 +5,7 @@
 // with the core's accessible texts, Tab order and focus moves.
 #pragma once
 
+#include "game/access.h"
 #include "game/game.h"
 #include "game/mirror.h"
 
@@ -42,6 +43,10 @@ public:
     QWidget* madeWidget(ControlId id) const { return m_widgets[static_cast<std::size_t>(slotOf(id))]; }
 
     // Whether Tmr2 is running; it follows the Game's countdown flag.
+    // The widgets made so far, in the core's reading order: the children
+    // that assistive technology lists.
+    QList<QWidget*> madeInReadingOrder() const;
+
     bool countdownRunning() const { return m_tmr2.isActive(); }
     const QTimer& countdownTimer() const { return m_tmr2; }
 
@@ -63,8 +68,11 @@ private:
     void arrangeTabOrder();
     void click(ControlId id);
     // Copies shown, enabled and captions from the Game into the widgets,
-    // touching only what differs from the last copy, and starts or stops Tmr2.
-    void refresh();
+    // touching only what differs from the last copy, moves focus once if
+    // the event hid the focused button (`focused`, before the event),
+    // carries the event's announcement (against `before`) to the button
+    // taking focus, and starts or stops Tmr2.
+    void refresh(std::optional<ControlId> focused, const Moment& before);
     // Accessible names of the comb buttons and side labels, the comb
     // buttons' descriptions and the window's, set where they changed. Only
     // while assistive technology listens: the texts cost more to build than
@@ -72,15 +80,15 @@ private:
     void refreshAccessibility();
     void accessibilityActiveChanged(bool active) override;
     std::optional<ControlId> focusedControl() const;
-    // After an event: focus to the game-flow button it offered, if it hid
-    // the one that had focus.
-    void moveFocus(std::optional<ControlId> focused);
+    // After an event: where focus goes if it hid the focused button.
+    std::optional<ControlId> focusTarget(std::optional<ControlId> focused) const;
 
     Game m_game;
     ModelMirror m_mirror; // the control model and side texts as the widgets show them
     std::array<QWidget*, kControlCount> m_widgets{};
     QTimer m_tmr2;
     bool m_keyboardFocus = false; // last input from the keyboard: the focus ring shows
+    QWidget* m_announcedOn = nullptr; // carries the last announcement in its description
 };
 
 } // namespace velmora::ui

@@ -168,10 +168,19 @@ public:
     // Events. A slot out of range, like a hidden or disabled control, does nothing.
     void click(int slot)
     {
+        const Moment before = momentOf(m_game);
         if (validSlot(slot))
             m_game.click(controlAt(slot));
+        m_told = velmora::announcement(before, m_game);
     }
-    void tickCountdown() { m_game.tickCountdown(); }
+    void tickCountdown()
+    {
+        const Moment before = momentOf(m_game);
+        m_game.tickCountdown();
+        m_told = velmora::announcement(before, m_game);
+    }
+    // What the last event told, or "".
+    std::string announcement() const { return m_told; }
 
     // The controls that changed since the last call, as pairs of slot and
     // ModelMirror bits in one flat array.
@@ -214,12 +223,35 @@ public:
     }
     std::string windowDescription() const { return velmora::windowDescription(m_game); }
 
-    // The slot that focus moves to after an event, or -1 to leave it where it is.
+    // The slot that focus moves to after an event, or -1 to leave it where
+    // it is; a slot out of range stands for no focus.
     int focusAfter(int focusedSlot) const
     {
-        if (!validSlot(focusedSlot))
+        const ControlId focused = validSlot(focusedSlot) ? controlAt(focusedSlot) : ControlId{Control::Line1, -1};
+        const auto next = velmora::focusAfter(m_game.controls(), focused);
+        return next ? slotOf(*next) : -1;
+    }
+
+    // The description of each comb's buttons, by comb; "" for combs out of
+    // play. One call for all twenty keeps a turn's work small.
+    val combDescriptions() const
+    {
+        val out = val::array();
+        for (int c = 0; c < kCombs; ++c)
+            out.call<void>("push", c <= m_game.state().level ? velmora::accessibleDescription(m_game, {Control::Cmds, c})
+                                                             : std::string());
+        return out;
+    }
+    // The comb picked to change place, or -1.
+    int picked() const { return m_game.state().changemode == 1 ? m_game.state().changefrom : -1; }
+
+    // Where an arrow key (0 left, 1 right, 2 up, 3 down) takes focus from a
+    // comb button, or -1 to stay.
+    int arrowTarget(int slot, int arrow) const
+    {
+        if (!validSlot(slot) || arrow < 0 || arrow > 3)
             return -1;
-        const auto next = velmora::focusAfter(m_game.controls(), controlAt(focusedSlot));
+        const auto next = velmora::arrowTarget(m_game, controlAt(slot), static_cast<Arrow>(arrow));
         return next ? slotOf(*next) : -1;
     }
 
@@ -228,6 +260,7 @@ private:
     Game m_game;
     ModelMirror m_mirror;
     std::vector<int> m_flat;
+    std::string m_told;
 };
 
 EMSCRIPTEN_BINDINGS(velmora)
@@ -251,7 +284,11 @@ EMSCRIPTEN_BINDINGS(velmora)
         .function("accessibleName", &WebGame::accessibleName)
         .function("accessibleDescription", &WebGame::accessibleDescription)
         .function("windowDescription", &WebGame::windowDescription)
-        .function("focusAfter", &WebGame::focusAfter);
+        .function("focusAfter", &WebGame::focusAfter)
+        .function("announcement", &WebGame::announcement)
+        .function("combDescriptions", &WebGame::combDescriptions)
+        .function("picked", &WebGame::picked)
+        .function("arrowTarget", &WebGame::arrowTarget);
 }
 
 } // namespace velmora::web

@@ -2,7 +2,8 @@
 // the countdown timer and changes of the viewport. Every event goes to the
 // core and is then mirrored; nothing runs between events.
 import { place } from './layout.js';
-import { describeFocused, mirror } from './mirror.js';
+import { listenKeys } from './keys.js';
+import { mirror } from './mirror.js';
 
 // A browser timer may wake a little before its time; that wake-up is the tick,
 // not a reason to wait again.
@@ -59,12 +60,9 @@ export function listen(view) {
         event();
         mirror(view);
         countdown.follow();
-        if (focused !== undefined) {
-            const next = game.focusAfter(focused);
-            if (next >= 0)
-                view.elements[next].focus();
-        }
-        describeFocused(view);
+        const next = game.focusAfter(focused ?? -1);
+        if (next >= 0)
+            view.elements[next].focus();
     }
 
     view.root.addEventListener('click', (e) => {
@@ -74,23 +72,7 @@ export function listen(view) {
             handle(() => game.click(slot));
     });
 
-    // Alt with a button's underlined letter clicks it at once, as in the
-    // window: only a shown and enabled button answers.
-    document.addEventListener('keydown', (e) => {
-        if (!e.altKey || e.ctrlKey || e.metaKey || !/^Key[A-Z]$/.test(e.code))
-            return;
-        const letter = e.code.slice(3);
-        for (const slot of view.design.tabOrder) {
-            if (!game.shown(slot) || !game.enabled(slot) || game.caption(slot).key !== letter)
-                continue;
-            e.preventDefault();
-            view.elements[slot].focus();
-            handle(() => game.click(slot));
-            return;
-        }
-    });
-
-    view.root.addEventListener('focusin', () => describeFocused(view));
+    listenKeys(view, handle);
 
     // The focus ring follows the last input, as in the window: any key shows
     // it, a press of the mouse (or a finger) hides it. A press on what takes

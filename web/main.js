@@ -3,6 +3,7 @@
 // one sentence instead of a blank page.
 import { buildPage, place } from './layout.js';
 import { listen } from './input.js';
+import { focusOffered } from './keys.js';
 import { makeView } from './view.js';
 
 function notice(text) {
@@ -37,7 +38,7 @@ async function start() {
     try {
         const [core] = await Promise.all([createVelmora(), loadFonts()]);
         const root = document.getElementById('client');
-        const view = makeView(core, root, document.getElementById('windowdesc'));
+        const view = makeView(core, root, document.getElementById('windowdesc'), document.getElementById('announce'));
         const { design } = view;
         document.body.style.background = design.background;
         root.style.background = design.background;
@@ -49,6 +50,7 @@ async function start() {
         place(view);
         listen(view);
         root.hidden = false;
+        focusOffered(view);
         performance.mark('velmora-title');
     } catch (error) {
         notice('Velmora could not start in this browser.');

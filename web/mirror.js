@@ -23,23 +23,48 @@ export function mirror(view) {
     const description = game.windowDescription();
     if (view.windowDescription.textContent !== description)
         view.windowDescription.textContent = description;
+    describeCombs(view);
+    announce(view);
 }
 
-// The focused comb button carries its sides' description; only the focused
-// one, since speech reads no other and it changes with every move.
-export function describeFocused(view) {
+// Every comb button in play carries its comb's description, so a reader
+// browsing the page hears the sides as well as one tabbing; only combs whose
+// text changed are touched. The picked comb's change-place button is pressed.
+function describeCombs(view) {
     const { game } = view;
-    const slot = view.slotOf.get(document.activeElement);
-    const button = slot === undefined ? null : view.elements[slot];
-    if (view.described && view.described !== button)
-        view.described.removeAttribute('aria-description');
-    view.described = null;
-    if (!button || !(button instanceof HTMLButtonElement))
+    const texts = game.combDescriptions();
+    texts.forEach((text, comb) => {
+        if (view.described[comb] === text)
+            return;
+        view.described[comb] = text;
+        for (const slot of view.combs[comb]) {
+            if (text)
+                view.elements[slot].setAttribute('aria-description', text);
+            else
+                view.elements[slot].removeAttribute('aria-description');
+        }
+    });
+    const picked = game.picked();
+    if (picked !== view.picked) {
+        if (view.picked >= 0)
+            view.elements[view.combs[view.picked][1]].setAttribute('aria-pressed', 'false');
+        if (picked >= 0)
+            view.elements[view.combs[picked][1]].setAttribute('aria-pressed', 'true');
+        view.picked = picked;
+    }
+}
+
+// The event's sentence, in a fresh node so that the same sentence twice
+// running is spoken twice; "" empties the region, which speaks nothing.
+function announce(view) {
+    const text = view.game.announcement();
+    if (!text && !view.live.firstChild)
         return;
-    const description = game.accessibleDescription(slot);
-    if (!description)
-        return;
-    if (button.getAttribute('aria-description') !== description)
-        button.setAttribute('aria-description', description);
-    view.described = button;
+    if (text) {
+        const span = document.createElement('span');
+        span.textContent = text;
+        view.live.replaceChildren(span);
+    } else {
+        view.live.replaceChildren();
+    }
 }

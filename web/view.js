@@ -16,11 +16,16 @@
 //   spoken    slot → the hidden span that speaks a side label's name
 //   slotOf    element → its slot, for events
 //   windowDescription  the element that speaks the window's progress text
-//   described the comb button that carries a description now, or null
-export function makeView(core, root, windowDescription) {
+//   live      the polite live region that speaks each event's announcement
+//   combs     comb → its three buttons' slots, red, yellow, green
+//   described comb → the description its buttons carry now
+//   picked    the comb whose change-place button is pressed, or -1
+export function makeView(core, root, windowDescription, live) {
+    const design = core.design();
+    const slot = new Map(design.controls.map((entry, i) => [entry.name, i]));
     return {
         core,
-        design: core.design(),
+        design,
         game: new core.Game(),
         bits: {
             shown: core.kShownChanged,
@@ -33,6 +38,9 @@ export function makeView(core, root, windowDescription) {
         spoken: [],
         slotOf: new Map(),
         windowDescription,
-        described: null,
+        live,
+        combs: Array.from({ length: 20 }, (_, c) => ['Cmdv', 'Cmds', 'Cmdm'].map((b) => slot.get(b + c))),
+        described: [],
+        picked: -1,
     };
 }

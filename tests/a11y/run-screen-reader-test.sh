@@ -12,5 +12,5 @@ done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null \
     || { echo "screen reader test: python3-pyatspi is missing (scripts/install-deps.sh test)" >&2; exit 1; }
 # A server number of its own, so parallel tests do not race for one.
-exec timeout 120 xvfb-run -a -n "$(awk 'BEGIN { srand(); print 100 + int(rand() * 800) }')" -s "-screen 0 1280x800x24" \
+exec timeout 240 xvfb-run -a -n "$(awk 'BEGIN { srand(); print 100 + int(rand() * 800) }')" -s "-screen 0 1280x800x24" \
     dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" "$game"

@@ -1,13 +1,15 @@
-#!/usr/bin/python3
 """The game as a screen reader meets it: the real program on a virtual X
 server, read and played only through AT-SPI, the desktop's accessibility
 interface. Run by run-screen-reader-test.sh inside its own session bus.
 
 Checks: combs named by where they stand on the board (1..20 in reading
-order), each comb button describing the comb's six sides and whether each
-matches its neighbour, the description following every move, the window
-telling the level's progress and the picked comb, disabled buttons reported
-as such, and focus moving on to the button an event offers."""
+order), each comb button describing the sides that face a comb in play and
+the count that match, the description following every move, level 1 played
+from the descriptions alone, the window telling the level's progress and
+the picked comb, the picked comb checked, the value labels read as they
+show after every event, each event's announcement carried once by the
+button that takes focus, one focus event per event, and the window's
+children in reading order."""
 
 import os
 import re
@@ -23,6 +25,9 @@ GAME = sys.argv[1]
 SIDES = ["upper left", "upper right", "right", "lower right", "lower left", "left"]
 failures = []
 description_events = []  # names of the objects that announced a new description
+focus_events = []  # (name, description) of each object that took focus since the last event
+all_focus = []  # the same, for the whole run
+announced = []  # each announcement found, as spoken
 
 
 def on_description_changed(event):
@@ -30,6 +35,17 @@ def on_description_changed(event):
         description_events.append(event.source.name)
     except Exception:
         pass
+
+
+def on_focus(event):
+    if not event.detail1:
+        return
+    try:
+        entry = (event.source.name, event.source.description)
+    except Exception:
+        return
+    focus_events.append(entry)
+    all_focus.append(entry)
 
 
 def pump():
@@ -108,24 +124,23 @@ def side_texts(view):
 
 
 def parse_description(text):
-    """[(side word, own text, facing text or None, comb or None, matches or None)]"""
+    """(picked, matching, facing, [(side word, own text, comb, facing text)])"""
+    picked = text.startswith("Picked to change place. ")
     body = text.removeprefix("Picked to change place. ")
-    check(body.startswith("Sides clockwise from upper left: ") and body.endswith("."),
-          "description has its frame: %r" % text)
-    body = body.removeprefix("Sides clockwise from upper left: ").removesuffix(".")
+    m = re.match(r"^(\d+) of (\d+) facing sides? match(?:es)?\.(.*)$", body)
+    if not check(m, "description leads with the count: %r" % text):
+        return picked, None, None, []
     sides = []
-    for part, word in zip(body.split("; "), SIDES):
-        m = re.match(r"^%s (\S+), (?:facing (\S+) of comb (\d+), (matches|does not match)|(no comb in play faces it))$"
-                     % word, part)
-        if not check(m, "side part %r reads as the %s side" % (part, word)):
-            sides.append((word, None, None, None, None))
-            continue
-        if m.group(5):
-            sides.append((word, m.group(1), None, None, None))
-        else:
-            sides.append((word, m.group(1), m.group(2), int(m.group(3)), m.group(4) == "matches"))
-    check(len(sides) == 6, "six sides described: %r" % text)
-    return sides
+    rest = m.group(3)
+    part = re.compile(r"^ (%s) (\S+), comb (\d+) has (\S+)\.(.*)$" % "|".join(w.capitalize() for w in SIDES))
+    while rest:
+        p = part.match(rest)
+        if not check(p, "side part %r reads as a side" % rest):
+            break
+        sides.append((p.group(1).lower(), p.group(2), int(p.group(3)), p.group(4)))
+        rest = p.group(5)
+    check(len(sides) == int(m.group(2)), "as many sides named as counted: %r" % text)
+    return picked, int(m.group(1)), int(m.group(2)), sides
 
 
 def opposite(word):
@@ -133,29 +148,67 @@ def opposite(word):
 
 
 def check_comb(view, number):
-    """The comb's description against what its side labels and its
-    neighbours' side labels say."""
+    """The comb's description against its side labels and its neighbours',
+    the same on all three of its buttons."""
     texts = side_texts(view)
     button = view.get("Change place of comb %d" % number)
     if not check(button is not None, "comb %d is on view" % number):
         return None
-    sides = parse_description(button.description)
-    for word, own, facing, other, matches in sides:
+    description = button.description
+    for other in ("Turn comb %d backwards, anticlockwise" % number, "Turn comb %d forwards, clockwise" % number):
+        # The button that took focus may carry the event's sentence first.
+        check(view[other].description.endswith(description), "%s describes its comb as Change place does" % other)
+    picked, matching, facing, sides = parse_description(description)
+    for word, own, other, theirs in sides:
         check(own == texts.get((number, word)),
               "comb %d %s side: described %r, its label %r" % (number, word, own, texts.get((number, word))))
-        if other is None:
-            continue
-        theirs = texts.get((other, opposite(word)))
-        check(facing == theirs, "comb %d %s side faces %r, comb %d's label says %r" % (number, word, facing, other, theirs))
-        check(matches == (own == theirs), "comb %d %s side: match said %s for %r and %r" % (number, word, matches, own, theirs))
-    return sides
+        check(theirs == texts.get((other, opposite(word))),
+              "comb %d %s side faces %r, comb %d's label says %r" % (number, word, theirs, other,
+                                                                     texts.get((other, opposite(word)))))
+    if matching is not None:
+        check(matching == sum(own == theirs for _, own, _, theirs in sides), "comb %d's count: %r" % (number, description))
+    return picked, matching, facing, sides
+
+
+VALUES = ["Score :", "Level :", "Time :", "Lives:", "High-Score :"]
+
+
+def values(frame):
+    """{caption: the value label's name} for the status items on view, read
+    in tree order: each value comes right after its caption."""
+    shown = [c.name for c in frame if c is not None and c.getState().contains(pyatspi.STATE_SHOWING)]
+    return {name: shown[i + 1] for i, name in enumerate(shown[:-1]) if name in VALUES}
+
+
+def focused_button(frame, name):
+    child = showing(frame).get(name)
+    return child if child is not None and child.getState().contains(pyatspi.STATE_FOCUSED) else None
 
 
 def main():
     pyatspi.Registry.registerEventListener(on_description_changed, "object:property-change:accessible-description")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     with tempfile.TemporaryDirectory() as runtime:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
         play(subprocess.Popen([GAME], env=env))
+
+
+def event(frame, act, what, told=None, moves=1):
+    """One event: focus events counted, and the announcement `told` (a
+    pattern) found in the description of the button that took focus."""
+    focus_events.clear()
+    act()
+    wait_for(what, lambda: len(focus_events) >= moves if moves else True)
+    time.sleep(0.3)
+    pump()
+    check(len(focus_events) == moves, "%s: %d focus events, not %d: %r" % (what, len(focus_events), moves, focus_events))
+    if told is None:
+        return None
+    spoken = focus_events[-1][1] if focus_events else ""
+    m = re.match(told, spoken)
+    check(m, "%s: the button taking focus tells %r, in %r" % (what, told, spoken))
+    announced.append(m.group(0) if m else None)
+    return m
 
 
 def play(game):
@@ -168,93 +221,162 @@ def play(game):
                        check=False, timeout=20)
         check(frame.getRole() == pyatspi.ROLE_FRAME, "the window reads as a frame, not %s" % frame.getRoleName())
         check(frame.description == "", "no progress told on the title screen")
+        wait_for("Start to have focus on the title screen", lambda: focused_button(frame, "Start"))
 
+        # Space starts; focus lands on the first comb button, which tells the level.
+        event(frame, lambda: subprocess.run(["xdotool", "key", "space"], check=False), "Start",
+              r"^Level 1, 2 combs in play, 200 seconds\. ")
         view = showing(frame)
-        press(view["Start"])
-        wait_for("level 1 on view", lambda: "Quit (this life)" in showing(frame))
-        view = showing(frame)
+        check(focus_events and focus_events[-1][0] == "Turn comb 4 backwards, anticlockwise",
+              "focus on the first comb button after Start: %r" % focus_events)
+        check(values(frame) == {"Score :": " 0", "Level :": " 1", "Time :": values(frame).get("Time :"), "Lives:": " 3"},
+              "value labels after Start: %r" % values(frame))
 
-        # Level 1: combs 0 and 1, the middle of the top row, are the 4th and
-        # 5th in reading order.
-        buttons = sorted(n for n, o in view.items() if o.getRole() == pyatspi.ROLE_PUSH_BUTTON)
-        check(buttons == sorted(["Turn comb 4 backwards", "Change place of comb 4", "Turn comb 4 forwards",
-                                 "Turn comb 5 backwards", "Change place of comb 5", "Turn comb 5 forwards",
-                                 "Quit (this life)"]), "level 1 buttons: %r" % buttons)
+        # Reading order: the instructions, the legend, comb 4 before comb 5,
+        # the status rows, Quit last.
+        order = [c.name for c in frame if c is not None and c.getState().contains(pyatspi.STATE_SHOWING)]
+        expected_head = ["(VELMORA)", "All numbers and letters must match between", "sides of the combs.",
+                         "Turn backwards", "Change place", "Turn forwards"]
+        check(order[:6] == expected_head, "tree starts in reading order: %r" % order[:6])
+        comb4 = [i for i, n in enumerate(order) if "comb 4" in n]
+        comb5 = [i for i, n in enumerate(order) if "comb 5" in n]
+        check(comb4 and comb5 and max(comb4) < min(comb5), "comb 4 is read before comb 5: %r" % order)
+        check(order[-1] == "Quit (this life)" and order.index("Score :") < order.index("Level :"),
+              "the status rows close the tree: %r" % order[-12:])
+
+        # Level 1 buttons, each turn button saying which way is clockwise.
+        buttons = sorted(n for n, o in view.items()
+                         if o.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX))
+        check(buttons == sorted(["Turn comb 4 backwards, anticlockwise", "Change place of comb 4",
+                                 "Turn comb 4 forwards, clockwise", "Turn comb 5 backwards, anticlockwise",
+                                 "Change place of comb 5", "Turn comb 5 forwards, clockwise", "Quit (this life)"]),
+              "level 1 buttons: %r" % buttons)
         for number in (4, 5):
-            sides = check_comb(view, number)
-            if sides:
-                facing = [s for s in sides if s[3] is not None]
-                check(len(facing) == 1 and facing[0][3] == 9 - number,
+            got = check_comb(view, number)
+            if got:
+                check(got[2] == 1 and got[3] and got[3][0][2] == 9 - number,
                       "comb %d faces only comb %d at level 1" % (number, 9 - number))
         progress = re.match(r"^(\d+) of (\d+) seams match$", frame.description)
         check(progress, "progress told: %r" % frame.description)
 
-        # A turn: the description follows it. The board depends on when Start
-        # was pressed, so take a turn that leaves the level's one seam (comb
-        # 4's right side against comb 5's left) unmatched: a turn forwards
-        # brings side k - 1 to side k, a turn backwards side k + 1.
-        texts = {n: [side[1] for side in parse_description(view["Change place of comb %d" % n].description)]
-                 for n in (4, 5)}
-        turns = [(4, "forwards", texts[4][1] != texts[5][5]), (4, "backwards", texts[4][3] != texts[5][5]),
-                 (5, "forwards", texts[5][4] != texts[4][2]), (5, "backwards", texts[5][0] != texts[4][2])]
-        number, way = next((n, w) for n, w, unsolved in turns if unsolved)
-        button = "Change place of comb %d" % number
-        old = view[button].description
-        description_events.clear()
-        press(view["Turn comb %d %s" % (number, way)])
-        wait_for("comb %d's description change to be announced" % number, lambda: button in description_events)
-        wait_for("comb %d's description to follow its turn" % number, lambda: showing(frame)[button].description != old)
-        view = showing(frame)
-        after = check_comb(view, number)
-        if after:
-            moved = [side[1] for side in after]
-            was = texts[number]
-            expected = [was[(k - 1) % 6] for k in range(6)] if way == "forwards" else [was[(k + 1) % 6] for k in range(6)]
-            check(moved == expected, "comb %d turned %s: sides %r, were %r" % (number, way, moved, was))
-        check(re.match(r"^0 of 1 seams match$", frame.description), "progress after the turn: %r" % frame.description)
-
-        # A pick: announced on the button and in the window; turns disabled.
+        # A pick: checked, told on the button and in the window; turns disabled.
         press(view["Change place of comb 4"])
         wait_for("the pick to be told", lambda: frame.description.endswith(", comb 4 picked to change place"))
         view = showing(frame)
-        check(view["Change place of comb 4"].description.startswith("Picked to change place. "),
-              "the picked comb says so")
-        check(not view["Change place of comb 5"].description.startswith("Picked"), "the other comb is not picked")
-        check(not view["Turn comb 5 forwards"].getState().contains(pyatspi.STATE_ENABLED),
+        check(view["Change place of comb 4"].getState().contains(pyatspi.STATE_CHECKED), "the picked comb is checked")
+        check(not view["Change place of comb 5"].getState().contains(pyatspi.STATE_CHECKED), "the other is not")
+        check(parse_description(view["Change place of comb 4"].description)[0], "the picked comb says so")
+        check(not parse_description(view["Change place of comb 5"].description)[0], "the other comb is not picked")
+        check(not view["Turn comb 5 forwards, clockwise"].getState().contains(pyatspi.STATE_ENABLED),
               "turn buttons are disabled while a comb is picked")
-        check(view["Change place of comb 5"].getState().contains(pyatspi.STATE_ENABLED),
-              "change-place buttons stay enabled")
-        five = parse_description(view["Change place of comb 5"].description)
-        press(view["Change place of comb 5"])
+        press(view["Change place of comb 4"])  # the same comb again drops the pick
         wait_for("the pick to end", lambda: "picked" not in frame.description)
-        view = showing(frame)
-        labels = side_texts(view)
-        check([labels.get((4, word)) for word in SIDES] == [side[1] for side in five],
-              "after the exchange comb 4 shows comb 5's texts")
-        if "Next level" in view:
-            # The exchange happened to solve the level: play on at level 2.
-            press(view["Next level"])
-            wait_for("level 2 on view", lambda: "Quit (this life)" in showing(frame))
-            view = showing(frame)
-        else:
-            check_comb(view, 4)
-            check(view["Turn comb 5 forwards"].getState().contains(pyatspi.STATE_ENABLED), "turns enabled again")
+        check(not showing(frame)["Change place of comb 4"].getState().contains(pyatspi.STATE_CHECKED),
+              "no comb checked once the pick is dropped")
 
-        # Focus moves on to the button an event offers.
-        quit_button = view["Quit (this life)"]
-        quit_button.queryComponent().grabFocus()
-        wait_for("Quit to take focus", lambda: quit_button.getState().contains(pyatspi.STATE_FOCUSED))
-        press(quit_button)
-        again = wait_for("Try again to take focus",
-                         lambda: (lambda o: o if o and o.getState().contains(pyatspi.STATE_FOCUSED) else None)(
-                             showing(frame).get("Try again")))
-        check(again is not None, "focus moved to Try again")
-        check(frame.description == "" or "seams match" in frame.description, "progress after Quit: %r" % frame.description)
-        if again:
-            press(again)
-            wait_for("Quit to take focus again",
-                     lambda: (lambda o: o if o and o.getState().contains(pyatspi.STATE_FOCUSED) else None)(
-                         showing(frame).get("Quit (this life)")))
+        # Level 1 from the descriptions alone: turn comb 4 and comb 5
+        # forwards until comb 4 says its facing side matches.
+        solved = False
+        for turns in range(36):
+            view = showing(frame)
+            if "Next level" in view:
+                solved = True
+                break
+            # Six turns of comb 4 for each turn of comb 5: every pairing.
+            number = 5 if turns % 6 == 0 and turns else 4
+            check(parse_description(view["Change place of comb 4"].description)[1] == 0,
+                  "the seam is told unmatched while the level goes on")
+            name = "Turn comb %d forwards, clockwise" % number
+            before = side_texts(view)
+            # A turn forwards brings side k - 1's text to side k; the labels
+            # say when it has landed, even where two sides read the same.
+            expected = [before[(number, SIDES[(k - 1) % 6])] for k in range(6)]
+            focus_events.clear()
+            press(view[name])
+            wait_for("comb %d's labels to follow its turn" % number,
+                     lambda: "Next level" in showing(frame)
+                     or [side_texts(showing(frame)).get((number, w)) for w in SIDES] == expected, 5)
+            if "Next level" not in showing(frame):
+                for n in (4, 5):
+                    check_comb(showing(frame), n)
+        time.sleep(0.3)
+        pump()
+        solved = "Next level" in showing(frame)
+        check(solved, "level 1 solved by turning combs until the descriptions said the side matched")
+        if not solved:
+            return
+        check(len(focus_events) == 1 and focus_events[0][0] == "Next level",
+              "the solving turn moves focus once, to Next level: %r" % focus_events)
+        spoken = focus_events[0][1] if focus_events else ""
+        m = re.match(r"^Level solved, (\d+) seconds added, score (\d+)\.$", spoken)
+        check(m, "Next level tells the solved level: %r" % spoken)
+        announced.append(m.group(0) if m else None)
+        score = m.group(2) if m else "?"
+        check(values(frame).get("Score :") == " " + score, "the score label reads %r" % values(frame))
+
+        event(frame, lambda: press(focused_button(frame, "Next level")), "Next level",
+              r"^Level 2, 3 combs in play, 200 seconds\. ")
+        check(values(frame).get("Level :") == " 2" and values(frame).get("Lives:") == " 3",
+              "value labels at level 2: %r" % values(frame))
+        board = frame.description
+        check(re.match(r"^\d of 2 seams match$", board), "progress at level 2: %r" % board)
+
+        # Quit and Try again, twice; the clock's label follows each second.
+        # The first Quit by its access key on a French (AZERTY) keyboard map:
+        # Alt with the key that types "a", where QWERTY has Q, does nothing;
+        # Alt with the key that types "q" quits.
+        layout = subprocess.run(["setxkbmap", "-layout", "fr"], check=False).returncode == 0
+        check(layout, "setxkbmap switched the X keyboard map to fr")
+        event(frame, lambda: subprocess.run(["xdotool", "key", "alt+a"], check=False), "Alt+A on AZERTY", moves=0)
+        check("Quit (this life)" in showing(frame) and values(frame).get("Lives:") == " 3",
+              "Alt with the key typing a gives up no life")
+        for lives, seconds in ((2, 150), (1, 100)):
+            quit_button = showing(frame)["Quit (this life)"]
+            act = (lambda: subprocess.run(["xdotool", "key", "alt+q"], check=False)) if lives == 2 else (
+                lambda: press(quit_button))
+            event(frame, act, "Quit",
+                  r"^Life lost, %d %s left\.$" % (lives, "lives" if lives > 1 else "life"))
+            if lives == 2:
+                subprocess.run(["setxkbmap", "-layout", "us"], check=False)
+            check(focused_button(frame, "Try again"), "focus moved to Try again")
+            check(values(frame).get("Lives:") == " %d" % lives, "lives label after Quit: %r" % values(frame))
+            check("Time :" not in values(frame), "Quit hides the clock")
+            check(frame.description == board, "Quit leaves the board and its progress: %r" % frame.description)
+            event(frame, lambda: press(focused_button(frame, "Try again")), "Try again",
+                  r"^Level 2, 3 combs in play, %d seconds\. " % seconds)
+            board = frame.description
+        # The last attempt runs out: the clock's label reads every second down to 0.
+        readings = []
+        end = time.monotonic() + 110
+        focus_events.clear()
+        while time.monotonic() < end and "New game" not in showing(frame):
+            pump()
+            reading = values(frame).get("Time :")
+            if reading and (not readings or readings[-1] != reading):
+                readings.append(reading)
+            time.sleep(0.2)
+        time.sleep(0.3)
+        pump()
+        if values(frame).get("Time :") != (readings[-1] if readings else None):
+            readings.append(values(frame).get("Time :"))
+        numbers = [int(r) for r in readings]
+        check(numbers and numbers[-1] == 0 and numbers == sorted(numbers, reverse=True) and len(numbers) >= 95,
+              "the clock's label read down to 0: %r" % readings)
+        check(len(focus_events) == 1 and focus_events[0][0] == "New game",
+              "the time-out moves focus once, to New game: %r" % focus_events)
+        spoken = focus_events[0][1] if focus_events else ""
+        m = re.match(r"^Time is up\. Last life lost\. Game over, score %s, high score %s\.$" % (score, score), spoken)
+        check(m, "New game tells the game's end: %r" % spoken)
+        announced.append(m.group(0) if m else None)
+        check(values(frame) == {"Score :": " " + score, "Level :": " 2", "Time :": " 0", "Lives:": " 0",
+                                "High-Score :": " " + score}, "value labels at game over: %r" % values(frame))
+
+        # Each sentence was told exactly once, by one focus event, and all
+        # eight events of the game told theirs.
+        told = [d for _, d in all_focus]
+        check(len(announced) == 8 and all(announced), "every event told: %r" % announced)
+        for sentence in filter(None, announced):
+            check(sum(d.startswith(sentence) for d in told) == 1, "%r told once: %r" % (sentence, told))
     finally:
         game.terminate()
         try:

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "layout/layout.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ struct Session {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-qsizetype occurrences(const QString& text, const QString& part) { return text.count(part); }
+
 
 
 } // namespace
@@ -44,6 +45,10 @@ private slots:
     void sidesAgreeWithTheSeamCount();
     void pickIsAnnounced();
     void focusGoesToTheOfferedButton();
+    void descriptionsAreShortAtTheFirstLevel();
+    void announcementsOfAGame();
+    void arrowsFollowTheBoard();
+    void readingOrderCoversEveryControl();
 };
 
 void AccessTest::readingOrderFollowsTheScreen()
@@ -117,10 +122,10 @@ void AccessTest::names_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("tip");
     // Comb 17 is first in the top row, comb 0 fourth, comb 18 last on the board.
-    QTest::newRow("Cmdv17") << Control::Cmdv << 17 << "Turn comb 1 backwards" << "Turn backwards";
+    QTest::newRow("Cmdv17") << Control::Cmdv << 17 << "Turn comb 1 backwards, anticlockwise" << "Turn backwards";
     QTest::newRow("Cmds0") << Control::Cmds << 0 << "Change place of comb 4" << "Change place";
-    QTest::newRow("Cmdm15") << Control::Cmdm << 15 << "Turn comb 8 forwards" << "Turn forwards";
-    QTest::newRow("Cmdm18") << Control::Cmdm << 18 << "Turn comb 20 forwards" << "Turn forwards";
+    QTest::newRow("Cmdm15") << Control::Cmdm << 15 << "Turn comb 8 forwards, clockwise" << "Turn forwards";
+    QTest::newRow("Cmdm18") << Control::Cmdm << 18 << "Turn comb 20 forwards, clockwise" << "Turn forwards";
     QTest::newRow("Cmdtryagain") << Control::Cmdtryagain << 0 << "Try again" << "";
     QTest::newRow("Cmdquit") << Control::Cmdquit << 0 << "Quit (this life)" << "";
     QTest::newRow("Lblscore1") << Control::Lblscore1 << 0 << "Score :" << "";
@@ -146,40 +151,56 @@ void AccessTest::sidesAtTheFirstLevel()
     const Board& board = s.game.board();
 
     // Level 1: comb 0's right side faces comb 1's left side; nothing else is in play.
-    const QString right = qs(board.side(sideNumber(0, 2)));
-    const QString left = qs(board.side(sideNumber(1, 5)));
-    QCOMPARE(qs(accessibleName(s.game, {Control::Lblnumb, sideNumber(0, 2)})),
-             right.trimmed() + ", comb 4, right side");
+    const QString right = qs(board.side(sideNumber(0, 2))).trimmed();
+    const QString left = qs(board.side(sideNumber(1, 5))).trimmed();
+    QCOMPARE(qs(accessibleName(s.game, {Control::Lblnumb, sideNumber(0, 2)})), right + ", comb 4, right side");
     const QString comb0 = qs(accessibleDescription(s.game, {Control::Cmdm, 0}));
-    QVERIFY2(comb0.contains("right " + right.trimmed() + ", facing " + left.trimmed() + " of comb 5, does not match"),
-             qPrintable(comb0));
-    QCOMPARE(occurrences(comb0, "no comb in play faces it"), 5);
-    QVERIFY(comb0.startsWith("Sides clockwise from upper left: upper left "));
+    QCOMPARE(comb0, QStringLiteral("0 of 1 facing side matches. Right %1, comb 5 has %2.").arg(right, left));
+    QCOMPARE(qs(accessibleDescription(s.game, {Control::Cmds, 1})),
+             QStringLiteral("0 of 1 facing side matches. Left %1, comb 4 has %2.").arg(left, right));
     // The three buttons of a comb describe the same comb.
     QCOMPARE(qs(accessibleDescription(s.game, {Control::Cmdv, 0})), comb0);
+    QCOMPARE(qs(accessibleDescription(s.game, {Control::Cmds, 0})), comb0);
     QCOMPARE(qs(accessibleDescription(s.game, {Control::Lblscore1})), QString());
     QCOMPARE(qs(windowDescription(s.game)), QStringLiteral("0 of 1 seams match"));
 
     QVERIFY(solve(s.game));
     QCOMPARE(qs(windowDescription(s.game)), QStringLiteral("1 of 1 seams match"));
-    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmds, 1})).contains(", matches"));
+    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmds, 1})).startsWith("1 of 1 facing side matches."));
 }
 
 void AccessTest::sidesAgreeWithTheSeamCount()
 {
-    // At every level the descriptions mention each seam that counts twice,
-    // once from each comb, and say "matches" exactly for the matching ones.
+    // At every level each seam that counts is named twice, once from each
+    // comb, with the characters the board holds, and the counts add up to
+    // the seam check's.
     Session s;
     s.game.click({Control::Cmdstart});
+    const QRegularExpression count(QStringLiteral("^(\\d+) of (\\d+) facing sides? match(es)?\\."));
     for (int level = 1; level <= kLevels; ++level) {
         QCOMPARE(int(s.game.state().level), level);
         int facing = 0;
         int matching = 0;
+        const Board& board = s.game.board();
         for (int c = 0; c <= level; ++c) {
             const QString text = qs(accessibleDescription(s.game, {Control::Cmds, c}));
-            facing += int(occurrences(text, ", facing "));
-            matching += int(occurrences(text, ", matches"));
-            QCOMPARE(int(occurrences(text, ", facing ") + occurrences(text, "no comb in play faces it")), 6);
+            const QRegularExpressionMatch m = count.match(text);
+            QVERIFY2(m.hasMatch(), qPrintable(text));
+            matching += m.captured(1).toInt();
+            facing += m.captured(2).toInt();
+            QString expected = m.captured(0);
+            for (int k = 0; k < kSidesPerComb; ++k) {
+                const int n = kFacing[sideNumber(c, k)];
+                if (n == kFreeSide || n > level)
+                    continue;
+                static const char* const words[] = {"Upper left", "Upper right", "Right", "Lower right",
+                                                    "Lower left", "Left"};
+                expected += QStringLiteral(" %1 %2, comb %3 has %4.")
+                                .arg(QLatin1String(words[k]), qs(board.side(sideNumber(c, k))).trimmed())
+                                .arg(combNumber(n))
+                                .arg(qs(board.side(sideNumber(n, (k + 3) % 6))).trimmed());
+            }
+            QCOMPARE(text, expected);
         }
         QCOMPARE(facing, 2 * kTargetCount[level]);
         QCOMPARE(matching, 2 * s.game.board().countMatches(level));
@@ -198,32 +219,193 @@ void AccessTest::pickIsAnnounced()
     s.game.click({Control::Cmdstart});
     s.game.click({Control::Cmds, 1});
     QVERIFY(qs(windowDescription(s.game)).endsWith(", comb 5 picked to change place"));
-    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmds, 1})).startsWith("Picked to change place. Sides"));
-    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmds, 0})).startsWith("Sides"));
+    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmds, 1})).startsWith("Picked to change place. 0 of 1"));
+    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmdv, 1})).startsWith("Picked to change place. "));
+    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmds, 0})).startsWith("0 of 1"));
     s.game.click({Control::Cmds, 1}); // the same comb again cancels the pick
     QVERIFY(!qs(windowDescription(s.game)).contains("picked"));
-    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmds, 1})).startsWith("Sides"));
+    QVERIFY(qs(accessibleDescription(s.game, {Control::Cmds, 1})).startsWith("0 of 1"));
 }
 
 void AccessTest::focusGoesToTheOfferedButton()
 {
     Session s;
-    // Focus that stays on view stays where it is.
+    // Focus that stays on view stays where it is; with none, Start takes it.
     QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdstart}), std::nullopt);
+    QCOMPARE(focusAfter(s.game.controls(), {Control::Line1, 999}), ControlId{Control::Cmdstart});
 
-    // Start hides itself and offers Quit.
+    // Start hides itself; the first comb button in reading order takes
+    // focus, not Quit, so Space pressed twice costs no life.
     s.game.click({Control::Cmdstart});
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdstart}), ControlId{Control::Cmdquit});
+    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdstart}), (ControlId{Control::Cmdv, 0}));
     QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdm, 0}), std::nullopt);
 
     // The solving move hides the comb buttons and offers Next level.
     QVERIFY(solve(s.game));
     QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdm, 0}), ControlId{Control::Cmdnext});
 
-    // Quit offers Try again with lives left.
+    // At level 2 comb 2 comes first in reading order.
     s.game.click({Control::Cmdnext});
+    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdnext}), (ControlId{Control::Cmdv, 2}));
+
+    // Quit offers Try again with lives left, and Try again the board.
     s.game.click({Control::Cmdquit});
     QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdquit}), ControlId{Control::Cmdtryagain});
+    s.game.click({Control::Cmdtryagain});
+    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdtryagain}), (ControlId{Control::Cmdv, 2}));
+}
+
+void AccessTest::descriptionsAreShortAtTheFirstLevel()
+{
+    // At 180 words a minute a description costs seconds of the countdown;
+    // the median over the buttons of level 1 stays at 25 words or fewer.
+    Session s;
+    s.game.click({Control::Cmdstart});
+    std::vector<qsizetype> words;
+    for (int c = 0; c <= 1; ++c)
+        for (Control b : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+            words.push_back(qs(accessibleDescription(s.game, {b, c})).split(' ', Qt::SkipEmptyParts).size());
+    std::sort(words.begin(), words.end());
+    QVERIFY2(words[words.size() / 2] <= 25, qPrintable(QString::number(words[words.size() / 2])));
+}
+
+void AccessTest::announcementsOfAGame()
+{
+    // A whole short game, each event with the sentence it is told by.
+    Session s;
+    auto event = [&s](auto&& act) {
+        const Moment before = momentOf(s.game);
+        act();
+        return qs(announcement(before, s.game));
+    };
+    auto click = [&](Control c, int i = 0) { return event([&] { s.game.click({c, i}); }); };
+    auto tick = [&] { return event([&] { s.game.tickCountdown(); }); };
+
+    QCOMPARE(click(Control::Cmdstart), QStringLiteral("Level 1, 2 combs in play, 200 seconds."));
+    QCOMPARE(click(Control::Cmdm, 0), QString()); // a turn: the descriptions tell it
+    QCOMPARE(tick(), QString());
+    for (int i = 0; i < 7; ++i)
+        tick();
+    const int left = s.game.state().timeleft;
+    const QString solved = event([&] { QVERIFY(solve(s.game)); });
+    QCOMPARE(solved, QStringLiteral("Level solved, %1 seconds added, score %1.").arg(left));
+    QCOMPARE(click(Control::Cmdnext), QStringLiteral("Level 2, 3 combs in play, 200 seconds."));
+    QCOMPARE(click(Control::Cmdquit), QStringLiteral("Life lost, 2 lives left."));
+    QCOMPARE(click(Control::Cmdtryagain), QStringLiteral("Level 2, 3 combs in play, 150 seconds."));
+    QString last;
+    for (int i = 0; i < 150; ++i)
+        last = tick();
+    QCOMPARE(last, QStringLiteral("Time is up. Life lost, 1 life left."));
+    QCOMPARE(click(Control::Cmdtryagain), QStringLiteral("Level 2, 3 combs in play, 100 seconds."));
+    QCOMPARE(click(Control::Cmdquit),
+             QStringLiteral("Last life lost. Game over, score %1, high score %1.").arg(left));
+    QCOMPARE(click(Control::Cmdnew), QString());
+
+    // A game lost by the clock says so; the high score stays the best.
+    click(Control::Cmdstart);
+    for (int life = 0; life < 3; ++life) {
+        // 200, 150 and 100 seconds: only the last tick of each is told.
+        for (int i = 0; i < 200 - 50 * life; ++i)
+            last = tick();
+        if (life < 2)
+            click(Control::Cmdtryagain);
+    }
+    QCOMPARE(last, QStringLiteral("Time is up. Last life lost. Game over, score 0, high score %1.").arg(left));
+
+    // The last level solved completes the game.
+    click(Control::Cmdnew);
+    click(Control::Cmdstart);
+    for (int level = 1; level < kLevels; ++level) {
+        QVERIFY(solve(s.game));
+        click(Control::Cmdnext);
+    }
+    const int before = s.game.state().score;
+    const QString done = event([&] { QVERIFY(solve(s.game)); });
+    QCOMPARE(done, QStringLiteral("Game completed! %1 seconds added, score %2, high score %2.")
+                       .arg(s.game.state().score - before)
+                       .arg(s.game.state().score));
+}
+
+void AccessTest::arrowsFollowTheBoard()
+{
+    // From every comb at level 19, against the anchors: Left and Right the
+    // neighbour in the same row; Up and Down a comb of the adjacent row half
+    // a comb to either side, the right one going down and the left one going
+    // up where there are two.
+    Session s;
+    s.game.click({Control::Cmdstart});
+    for (int level = 1; level < kLevels; ++level) {
+        QVERIFY(solve(s.game));
+        s.game.click({Control::Cmdnext});
+    }
+    const auto& a = layout::kAnchors;
+    for (int c = 0; c < kCombs; ++c) {
+        for (Arrow arrow : {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down}) {
+            std::optional<int> expected;
+            for (int d = 0; d < kCombs; ++d) {
+                const int dx = a[d].x - a[c].x;
+                const int dy = a[d].y - a[c].y;
+                bool fits = false;
+                switch (arrow) {
+                case Arrow::Left: fits = dy == 0 && dx == -1680; break;
+                case Arrow::Right: fits = dy == 0 && dx == 1680; break;
+                case Arrow::Up: fits = dy == -1440 && std::abs(dx) == 840; break;
+                case Arrow::Down: fits = dy == 1440 && std::abs(dx) == 840; break;
+                }
+                if (fits && (!expected || (arrow == Arrow::Up ? dx < 0 : dx > 0)))
+                    expected = d;
+            }
+            for (Control b : {Control::Cmdv, Control::Cmds, Control::Cmdm}) {
+                const auto target = arrowTarget(s.game, {b, c}, arrow);
+                QCOMPARE(target ? std::optional<int>(target->index) : std::nullopt, expected);
+                if (target)
+                    QCOMPARE(target->control, b);
+            }
+        }
+    }
+    QCOMPARE(arrowTarget(s.game, {Control::Cmdquit}, Arrow::Left), std::nullopt);
+
+    // At level 1 only combs 0 and 1 are in play: Up and Down lead nowhere,
+    // and from a comb whose neighbour is out of play Left skips nothing.
+    Session first;
+    first.game.click({Control::Cmdstart});
+    QCOMPARE(arrowTarget(first.game, {Control::Cmds, 0}, Arrow::Right), (ControlId{Control::Cmds, 1}));
+    QCOMPARE(arrowTarget(first.game, {Control::Cmds, 1}, Arrow::Left), (ControlId{Control::Cmds, 0}));
+    QCOMPARE(arrowTarget(first.game, {Control::Cmds, 0}, Arrow::Left), std::nullopt);
+    QCOMPARE(arrowTarget(first.game, {Control::Cmds, 0}, Arrow::Down), std::nullopt);
+    QCOMPARE(arrowTarget(first.game, {Control::Cmds, 5}, Arrow::Up), std::nullopt); // not on view
+}
+
+void AccessTest::readingOrderCoversEveryControl()
+{
+    const std::vector<ControlId>& order = readingOrder();
+    // Every button and label once, lines never.
+    std::vector<int> seen;
+    for (ControlId id : order)
+        seen.push_back(slotOf(id));
+    std::sort(seen.begin(), seen.end());
+    QVERIFY(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    int expected = 0;
+    for (int slot = 0; slot < kControlCount; ++slot)
+        expected += design(controlAt(slot).control).kind != ControlKind::Line;
+    QCOMPARE(int(order.size()), expected);
+
+    // The Tab order is the buttons' part of it, but for New game, which
+    // stands in the row above Quit.
+    auto at = [&order](ControlId id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    const std::vector<ControlId>& tab = tabOrder();
+    for (std::size_t i = 1; i + 1 < tab.size(); ++i)
+        QVERIFY(at(tab[i - 1]) < at(tab[i]));
+    // Captions before their values, rows top to bottom.
+    QVERIFY(at({Control::Lblohje1}) < at({Control::Lblohje2}));
+    for (auto [caption, value] : {std::pair{Control::Lblscore1, Control::Lblscore2},
+                                  {Control::Lbltime1, Control::Lbltime2},
+                                  {Control::Lbllives1, Control::Lbllives2},
+                                  {Control::Lbllevel1, Control::Lbllevel2},
+                                  {Control::Lblhiscore1, Control::Lblhiscore2}})
+        QCOMPARE(at({value}), at({caption}) + 1);
+    QVERIFY(at({Control::Lbllives2}) < at({Control::Lbllevel1}));
+    QVERIFY(at({Control::Cmdnew}) < at({Control::Cmdquit}));
 }
 
 QTEST_GUILESS_MAIN(AccessTest)

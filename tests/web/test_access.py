@@ -6,9 +6,6 @@ same as the core gives the window."""
 import unittest
 from pathlib import Path
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.keys import Keys
-
 from pagetest import PageTestCase
 
 AXE = Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
@@ -47,15 +44,18 @@ class AuditTest(PageTestCase):
         self.assertEqual(self.page.browser.js("return document.getElementById('Cmdnew').hidden"), False)
 
 
-class NamesTest(PageTestCase):
-    def ax_node(self, name):
-        """What the browser's accessibility tree holds for the element."""
-        root = self.page.browser.cdp("DOM.getDocument", depth=0)["root"]["nodeId"]
-        node = self.page.browser.cdp("DOM.querySelector", nodeId=root, selector=f"#{name}")["nodeId"]
-        ax = self.page.browser.cdp("Accessibility.getPartialAXTree", nodeId=node, fetchRelatives=False)["nodes"][0]
-        value = lambda key: ax.get(key, {}).get("value", "")
-        return value("role"), value("name"), value("description")
+def ax_node(page, name):
+    """What the browser's accessibility tree holds for the element: role,
+    name, description and pressed state."""
+    root = page.browser.cdp("DOM.getDocument", depth=0)["root"]["nodeId"]
+    node = page.browser.cdp("DOM.querySelector", nodeId=root, selector=f"#{name}")["nodeId"]
+    ax = page.browser.cdp("Accessibility.getPartialAXTree", nodeId=node, fetchRelatives=False)["nodes"][0]
+    value = lambda key: ax.get(key, {}).get("value", "")
+    pressed = next((p["value"]["value"] for p in ax.get("properties", []) if p["name"] == "pressed"), None)
+    return value("role"), value("name"), value("description"), pressed
 
+
+class NamesTest(PageTestCase):
     def test_roles_names_and_descriptions(self):
         self.page.mouse("Cmdstart")
         self.page.mouse("Cmds1")
@@ -65,7 +65,7 @@ class NamesTest(PageTestCase):
             if model["shown"][slot] != "1" or name.startswith("Line"):
                 continue
             with self.subTest(control=name):
-                role, spoken, _ = self.ax_node(name)
+                role, spoken, description, pressed = ax_node(self.page, name)
                 if name.startswith("Cmd"):
                     self.assertEqual((role, spoken), ("button", model["names"][slot]))
                 elif name.startswith("Lblnumb"):
@@ -73,18 +73,143 @@ class NamesTest(PageTestCase):
                     text = self.page.browser.js(
                         "return document.querySelector('#' + arguments[0] + ' .spoken').textContent", name)
                     self.assertEqual(text, model["names"][slot])
-        # The focused comb button describes its sides; the board its seams.
-        keys = ActionChains(self.page.browser.driver)
-        keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).send_keys(Keys.TAB).perform()
-        self.assertEqual(self.page.browser.js("return document.activeElement.id"), "Cmds1")
-        _, _, description = self.ax_node("Cmds1")
-        self.assertEqual(description, self.page.referee.ask(f"describe {self.page.slot['Cmds1']}"))
+                if name[:4] == "Cmdv" or name[:4] == "Cmds" or name[:4] == "Cmdm":
+                    # Every comb button, focused or not, tells its comb's sides.
+                    self.assertEqual(description, self.page.referee.ask(f"describe {slot}"))
+                    self.assertEqual(pressed, ("true" if name == "Cmds1" else "false") if name[:4] == "Cmds" else None)
+        _, _, description, _ = ax_node(self.page, "Cmds1")
         self.assertTrue(description.startswith("Picked to change place. "))
-        _, _, board = self.ax_node("client")
+        _, _, board, _ = ax_node(self.page, "client")
         self.assertEqual(board, self.page.referee.ask("window"))
         self.assertIn("picked to change place", board)
         # The tooltip of a comb button is its legend word.
         self.assertEqual(self.page.browser.js("return document.getElementById('Cmdm0').title"), "Turn forwards")
+
+
+# Keys as CDP sends them: key is what the layout types, code the key's place.
+KEYS = {
+    "Enter": dict(key="Enter", code="Enter", windowsVirtualKeyCode=13, text="\r"),
+    "Space": dict(key=" ", code="Space", windowsVirtualKeyCode=32, text=" "),
+}
+ALT, CTRL = 1, 2
+ARROWS = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"]
+
+
+class KeyboardTest(PageTestCase):
+    """Keys given to the page through the browser's own input pipeline, the
+    clicks they make counted as the page sees them and fed to the referee."""
+
+    def setUp(self):
+        super().setUp()
+        self.page.browser.js("window.__clicked = [];"
+                             "document.addEventListener('click', (e) => window.__clicked.push(e.target.closest('button').id), true);")
+
+    def key(self, down, repeats=0, clicks=()):
+        """One key: down, its auto-repeats, up. The referee takes the clicks
+        the test expects, so the check after it finds any other the page made;
+        a button's own clicks (Space, Enter) are also counted as events."""
+        params = dict(down)
+        kind = "keyDown" if params.get("text") else "rawKeyDown"
+        self.page.browser.cdp("Input.dispatchKeyEvent", type=kind, **params)
+        for _ in range(repeats):
+            self.page.browser.cdp("Input.dispatchKeyEvent", type=kind, autoRepeat=True, **params)
+        params.pop("text", None)
+        self.page.browser.cdp("Input.dispatchKeyEvent", type="keyUp", **params)
+        clicked = self.page.browser.js("const c = window.__clicked; window.__clicked = []; return c;")
+        if not params.get("modifiers"):
+            self.assertEqual(clicked, list(clicks), f"clicks of the key {down['key']!r}")
+        for name in clicks:
+            self.page.after_click(name)
+        self.check(f"after the key {down['key']!r}")
+
+    def letter(self, key, code, modifiers=ALT):
+        return dict(key=key, code=code, windowsVirtualKeyCode=ord(code[-1]), modifiers=modifiers)
+
+    def focused(self):
+        return self.page.browser.js("return document.activeElement.id")
+
+    def told(self):
+        return self.page.browser.js("return document.getElementById('announce').textContent")
+
+    def test_held_keys_press_once_and_focus_is_safe(self):
+        # Start has focus on the title screen; Space held on it starts once.
+        self.assertEqual(self.focused(), "Cmdstart")
+        self.key(KEYS["Space"], repeats=6, clicks=["Cmdstart"])
+        self.assertEqual(self.focused(), "Cmdv0")
+        # Enter held on a comb button turns it once.
+        self.key(KEYS["Enter"], repeats=6, clicks=["Cmdv0"])
+        # Alt+Q held gives up one life.
+        self.key(self.letter("q", "KeyQ"), repeats=6, clicks=["Cmdquit"])
+        self.assertEqual(self.page.model["lives"], 2)
+        self.assertEqual(self.focused(), "Cmdtryagain")
+        # Enter held on Try again replays once and leaves focus on the board.
+        self.key(KEYS["Enter"], repeats=6, clicks=["Cmdtryagain"])
+        self.assertEqual(self.focused(), "Cmdv0")
+        # Space pressed on and on turns comb 0 back, and never costs a life.
+        for _ in range(5):
+            self.key(KEYS["Space"], clicks=["Cmdv0"])
+        self.assertEqual(self.page.model["lives"], 2)
+
+    def test_access_keys_by_the_letter_typed(self):
+        # AZERTY: the key in QWERTY's Q place types "a", the one in A's place "q".
+        self.key(self.letter("s", "KeyS"), clicks=["Cmdstart"])
+        self.key(self.letter("a", "KeyQ"))
+        # AltGr, which browsers report as Ctrl+Alt, types a character and presses nothing.
+        self.key(self.letter("q", "KeyA", ALT | CTRL))
+        self.assertEqual(self.page.model["lives"], 3)
+        self.key(self.letter("q", "KeyA"), clicks=["Cmdquit"])
+        self.assertEqual(self.page.model["lives"], 2)
+
+    def test_announcements_in_the_live_region(self):
+        region = self.page.browser.js("const r = document.getElementById('announce');"
+                                      "return [r.getAttribute('aria-live'), r.closest('[aria-hidden]') === null];")
+        self.assertEqual(region, ["polite", True])
+        seen = []
+
+        def event(act):
+            act()
+            self.check()
+            told = self.page.referee.ask("told")
+            self.assertEqual(self.told(), told)
+            if told:
+                seen.append(told)
+
+        event(lambda: self.page.mouse("Cmdstart"))
+        event(lambda: self.page.mouse("Cmdm0"))
+        event(lambda: self.page.advance(1000))
+        for name in self.page.solve():
+            event(lambda: self.page.mouse(name))
+        event(lambda: self.page.mouse("Cmdnext"))
+        event(lambda: self.page.mouse("Cmdquit"))
+        event(lambda: self.page.mouse("Cmdtryagain"))
+        for _ in range(150):
+            event(lambda: self.page.advance(1000))
+        event(lambda: self.page.mouse("Cmdtryagain"))
+        event(lambda: self.page.mouse("Cmdquit"))
+        kinds = [t.split(",")[0].split(".")[0] for t in seen]
+        self.assertEqual(kinds, ["Level 1", "Level solved", "Level 2", "Life lost", "Level 2", "Time is up",
+                                 "Level 2", "Last life lost"], seen)
+
+    def test_arrows_from_every_comb_at_the_last_level(self):
+        self.key(self.letter("s", "KeyS"), clicks=["Cmdstart"])
+        for level in range(1, 19):
+            for name in self.page.solve():
+                self.page.mouse(name)
+            self.key(self.letter("n", "KeyN"), clicks=["Cmdnext"])
+        self.assertEqual(self.page.model["level"], 19)
+        moves = 0
+        for comb in range(20):
+            for button in ("Cmdv", "Cmds", "Cmdm"):
+                start = f"{button}{comb}"
+                for way, arrow in enumerate(ARROWS):
+                    self.page.browser.js("document.getElementById(arguments[0]).focus()", start)
+                    self.key(dict(key=arrow, code=arrow, windowsVirtualKeyCode=37 + [0, 2, 1, 3][way]))
+                    target = self.page.referee.ask(f"arrow {self.page.slot[start]} {way}")
+                    self.assertEqual(self.focused(), start if target is None else self.page.slots[target],
+                                     f"{arrow} from {start}")
+                    moves += target is not None
+        self.assertEqual(moves, 3 * (17 + 17 + 13 + 13))
+        self.assertEqual(self.page.model["level"], 19)
 
 
 if __name__ == "__main__":

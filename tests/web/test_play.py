@@ -127,13 +127,14 @@ class PlayTest(PageTestCase):
         def focused():
             return self.page.browser.js("return document.activeElement.id")
 
-        # As in the window, the access key focuses its button and clicks it;
-        # the button hides, so focus goes on to the button the event offered.
+        # As in the window, the access key clicks its button; the button
+        # hides, so focus goes on to the first comb button of the level.
+        self.assertEqual(focused(), "Cmdstart")
         key("s", Keys.ALT, clicks="Cmdstart")
-        self.assertEqual(focused(), "Cmdquit")
-        key(Keys.TAB, Keys.SHIFT)
-        self.assertEqual(focused(), "Cmdm1")
-        key(Keys.TAB, Keys.SHIFT)
+        self.assertEqual(focused(), "Cmdv0")
+        for _ in range(4):
+            key(Keys.TAB)
+        self.assertEqual(focused(), "Cmds1")
         key(Keys.SPACE, clicks="Cmds1")
         # The turn buttons are disabled during the pick, so Tab passes them by.
         key(Keys.TAB, Keys.SHIFT)
@@ -149,7 +150,7 @@ class PlayTest(PageTestCase):
         # Alt with a letter that no button on view has does nothing.
         key("n", Keys.ALT)
         key("t", Keys.ALT, clicks="Cmdtryagain")
-        self.assertEqual(focused(), "Cmdquit")
+        self.assertEqual(focused(), "Cmdv0")
         self.assertEqual(self.state("timeleft"), 150)
 
 

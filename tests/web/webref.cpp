@@ -7,6 +7,8 @@
 //   names                                     -> every control's object name, by slot
 //   model                                     -> the control model
 //   describe SLOT | window                    -> a control's or the window's description
+//   told                                      -> what the last click or tick announced
+//   arrow SLOT DIR (0 left, 1 right, 2 up, 3 down) -> the slot an arrow key focuses, or null
 //   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
 #include "common/clock.h"
 #include "common/solver.h"
@@ -84,6 +86,7 @@ int main()
 {
     testsupport::ManualClock clock;
     std::unique_ptr<Game> game;
+    std::string told; // what the last event announced
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
@@ -108,10 +111,24 @@ int main()
         } else if (command == "click") {
             int slot = -1;
             in >> slot;
+            const Moment before = momentOf(*game);
             if (slot >= 0 && slot < kControlCount)
                 game->click(controlAt(slot));
+            told = announcement(before, *game);
         } else if (command == "tick") {
+            const Moment before = momentOf(*game);
             game->tickCountdown();
+            told = announcement(before, *game);
+        } else if (command == "told") {
+            reply = quoted(told);
+        } else if (command == "arrow") {
+            int slot = -1;
+            int arrow = -1;
+            in >> slot >> arrow;
+            const auto target = slot >= 0 && slot < kControlCount && arrow >= 0 && arrow <= 3
+                ? arrowTarget(*game, controlAt(slot), static_cast<Arrow>(arrow))
+                : std::nullopt;
+            reply = target ? std::to_string(slotOf(*target)) : "null";
         } else if (command == "describe") {
             int slot = -1;
             in >> slot;

@@ -748,7 +748,7 @@ void PixelsTest::focusRingOnlyFromTheKeyboard()
     QTest::keyClick(w.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmds, 0}));
     QVERIFY2(ringStandsOut(w.widget({Control::Cmds, 0}), kYellow), "no ring on yellow");
-    QTest::keyClick(w.windowHandle(), Qt::Key_Left);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmdv, 0}));
     QVERIFY2(ringStandsOut(w.widget({Control::Cmdv, 0}), kRed), "no ring on red");
     QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
@@ -763,6 +763,8 @@ void PixelsTest::focusRingOnlyFromTheKeyboard()
     QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmdtryagain}));
     QVERIFY2(ringStandsOut(w.widget({Control::Cmdtryagain}), kGreen), "no ring after an access key");
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmdv, 0}));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmdquit}));
     QVERIFY2(ringStandsOut(w.widget({Control::Cmdquit}), kMagenta), "no ring on magenta");
     QVERIFY(play("QTQ"));

@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/screen.h"
 #include "common/solver.h"
+#include "game/access.h"
 #include "ui/frmvelmora.h"
 #include "layout/layout.h"
 
@@ -55,6 +56,14 @@ QWidget* byName(Frmvelmora& w, const QString& name)
         if (QString::fromStdString(velmora::objectName(controlAt(slot))) == name)
             w.widget(controlAt(slot));
     return w.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+}
+
+int slotOfName(const QString& name)
+{
+    for (int slot = 0; slot < kControlCount; ++slot)
+        if (QString::fromStdString(velmora::objectName(controlAt(slot))) == name)
+            return slot;
+    return -1;
 }
 
 std::set<QString> visibleWidgets(const Frmvelmora& w)
@@ -159,6 +168,10 @@ private slots:
     void countdownTimerFollowsTheGame();
     void tabAndSpace();
     void focusMovesToTheOfferedButton();
+    void heldKeysPressOnce();
+    void arrowsMoveByPlace();
+    void oneFocusMoveAndAnnouncements();
+    void pickedAndReadingOrder();
     void accessibleNamesAndTooltips_data();
     void accessibleNamesAndTooltips();
     void combNamesFollowTheScreen();
@@ -249,7 +262,7 @@ void WindowTest::accessKeys_data()
     QTest::addColumn<char>("key");
     QTest::addColumn<QString>("nowShown"); // "" when nothing may change
 
-    QTest::newRow("Alt+S on the title screen starts") << "" << 'S' << "Cmdquit";
+    QTest::newRow("Alt+S on the title screen starts") << "" << 'S' << "Cmdv0";
     QTest::newRow("Alt+T on the title screen") << "" << 'T' << "";
     QTest::newRow("Alt+N on the title screen") << "" << 'N' << "";
     QTest::newRow("Alt+Q on the title screen") << "" << 'Q' << "";
@@ -438,23 +451,25 @@ void WindowTest::tabAndSpace()
 
 void WindowTest::focusMovesToTheOfferedButton()
 {
-    // When an event hides the focused button, focus goes to the game-flow
-    // button it offers, so Space carries the game on.
+    // Start has focus on the title screen. When an event hides the focused
+    // button, focus goes to the first comb button of a level begun, or to
+    // the game-flow button the event offers, so Space carries the game on
+    // but never gives up a life.
     Frmvelmora& w = window();
-    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdstart"));
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
-    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdv0"));
+    byName(w, "Cmdquit")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
     QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdtryagain"));
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
-    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdv0"));
     // The move that solves the level hides the clicked comb button: Next.
     QVERIFY(solveOnScreen(w));
     QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdnext"));
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
     QCOMPARE(int(w.game().state().level), 2);
-    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdquit"));
+    QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdv2"));
     // A move that hides nothing leaves focus where it is.
     clickAt(w, {Control::Cmdm, 2});
     QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdm2"));
@@ -470,6 +485,178 @@ void WindowTest::focusMovesToTheOfferedButton()
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
     QCOMPARE(QApplication::focusWidget(), byName(w, "Cmdstart"));
     QCOMPARE(mirrorDifference(w), QString());
+    // Space on and on turns combs and carries on from level to level, but
+    // never gives up a life.
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(int(w.game().state().lives), 3);
+}
+
+void WindowTest::heldKeysPressOnce()
+{
+    // The toolkit marks a held key's repeats; none of them clicks anything.
+    Frmvelmora& w = window();
+    auto key = [](Qt::Key code, Qt::KeyboardModifiers mods, const QString& text, bool press, bool repeat) {
+        QTest::simulateEvent(QApplication::focusWidget(), press, code, mods, text, repeat);
+    };
+    // Space held on Start: one start, and the release on the comb button
+    // that took focus turns nothing.
+    key(Qt::Key_Space, {}, " ", true, false);
+    for (int i = 0; i < 5; ++i) {
+        key(Qt::Key_Space, {}, " ", false, true);
+        key(Qt::Key_Space, {}, " ", true, true);
+    }
+    key(Qt::Key_Space, {}, " ", false, false);
+    QCOMPARE(int(w.game().state().level), 1);
+    const SideTexts sides = w.game().board().sides();
+    // Alt+Q held: one life, however long.
+    key(Qt::Key_Q, Qt::AltModifier, "q", true, false);
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Q, Qt::AltModifier, "q", true, true);
+    key(Qt::Key_Q, Qt::AltModifier, "q", false, false);
+    QCOMPARE(int(w.game().state().lives), 2);
+    QVERIFY(byName(w, "Cmdtryagain")->isVisible());
+    QVERIFY(w.game().board().sides() == sides);
+    // Repeats alone, as when the key went down before this window had focus.
+    key(Qt::Key_T, Qt::AltModifier, "t", true, true);
+    QVERIFY(byName(w, "Cmdtryagain")->isVisible());
+    // AltGr is Ctrl+Alt to the toolkit: it types a character, it presses no button.
+    QTest::keyClick(w.windowHandle(), Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
+    QVERIFY(byName(w, "Cmdtryagain")->isVisible());
+    QTest::keyClick(w.windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QVERIFY(!byName(w, "Cmdtryagain")->isVisible());
+}
+
+void WindowTest::arrowsMoveByPlace()
+{
+    // At level 19, from every comb button: where the core's rule says.
+    Frmvelmora& w = window();
+    keyClick(w, 'S');
+    for (int level = 1; level < kLevels; ++level) {
+        QVERIFY(solveOnScreen(w));
+        keyClick(w, 'N');
+    }
+    QCOMPARE(int(w.game().state().level), kLevels);
+    const std::array<std::pair<Qt::Key, Arrow>, 4> arrows = {
+        {{Qt::Key_Left, Arrow::Left}, {Qt::Key_Right, Arrow::Right}, {Qt::Key_Up, Arrow::Up}, {Qt::Key_Down, Arrow::Down}}};
+    int moved = 0;
+    for (int c = 0; c < kCombs; ++c) {
+        for (Control b : {Control::Cmdv, Control::Cmds, Control::Cmdm}) {
+            for (const auto& [code, arrow] : arrows) {
+                w.widget({b, c})->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(w.windowHandle(), code);
+                const auto target = arrowTarget(w.game(), {b, c}, arrow);
+                QCOMPARE(QApplication::focusWidget(), w.widget(target.value_or(ControlId{b, c})));
+                moved += target.has_value();
+            }
+        }
+    }
+    // Rows of 7, 6 and 7: 17 moves Left, 17 Right, 13 Up and 13 Down, on each of 3 buttons.
+    QCOMPARE(moved, 3 * (17 + 17 + 13 + 13));
+    QCOMPARE(int(w.game().state().level), kLevels);
+}
+
+void WindowTest::oneFocusMoveAndAnnouncements()
+{
+    // Every event that hides the focused button moves focus once, to the
+    // button that carries the event's sentence in its description; the
+    // value labels read as they show.
+    Frmvelmora& w = window();
+    struct FocusCount : QObject {
+        QObject* window = nullptr;
+        int count = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            // Only the window's own widgets; the style sees the events too.
+            count += e->type() == QEvent::FocusIn && o->isWidgetType() && o->parent() == window;
+            return false;
+        }
+    } focusIns;
+    focusIns.window = &w;
+    qApp->installEventFilter(&focusIns);
+    auto spoken = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    };
+    QString told;
+    auto event = [&](auto&& act, int focusMoves) {
+        const Moment before = momentOf(w.game());
+        focusIns.count = 0;
+        act();
+        QCOMPARE(focusIns.count, focusMoves);
+        told = QString::fromStdString(announcement(before, w.game()));
+        if (!told.isEmpty())
+            QVERIFY2(spoken(QApplication::focusWidget()).startsWith(told), qPrintable(told));
+        for (Control value : {Control::Lblscore2, Control::Lbllevel2, Control::Lbltime2, Control::Lbllives2})
+            QCOMPARE(QAccessible::queryAccessibleInterface(w.widget({value}))->text(QAccessible::Name),
+                     QString::fromStdString(w.game().caption({value})));
+    };
+    auto space = [&] { QTest::keyClick(w.windowHandle(), Qt::Key_Space); };
+
+    event(space, 1);
+    QCOMPARE(told, QStringLiteral("Level 1, 2 combs in play, 200 seconds."));
+    QVERIFY(spoken(w.widget({Control::Cmdv, 0})).endsWith(
+        QString::fromStdString(accessibleDescription(w.game(), {Control::Cmdv, 0}))));
+    // A turn keeps focus; the sentence has gone from the button.
+    event(space, 0);
+    QCOMPARE(told, QString());
+    QCOMPARE(spoken(w.widget({Control::Cmdv, 0})),
+             QString::fromStdString(accessibleDescription(w.game(), {Control::Cmdv, 0})));
+    event([&] { w.tickCountdown(); }, 0);
+    QCOMPARE(told, QString());
+    // The solving click, on a button that has focus already.
+    const auto clicks = testsupport::solvingClicks(sidesOnScreen(w), 1);
+    QVERIFY(clicks && !clicks->empty());
+    for (std::size_t i = 0; i + 1 < clicks->size(); ++i)
+        clickAt(w, (*clicks)[i]);
+    w.widget(clicks->back())->setFocus(Qt::TabFocusReason);
+    event([&] { clickAt(w, clicks->back()); }, 1);
+    QVERIFY(told.startsWith("Level solved"));
+    QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmdnext}));
+    event(space, 1);
+    QCOMPARE(told, QStringLiteral("Level 2, 3 combs in play, 200 seconds."));
+    event([&] { keyClick(w, 'Q'); }, 1);
+    QCOMPARE(told, QStringLiteral("Life lost, 2 lives left."));
+    event(space, 1);
+    QCOMPARE(told, QStringLiteral("Level 2, 3 combs in play, 150 seconds."));
+    for (int i = 0; i < 149; ++i)
+        event([&] { w.tickCountdown(); }, 0);
+    event([&] { w.tickCountdown(); }, 1);
+    QCOMPARE(told, QStringLiteral("Time is up. Life lost, 1 life left."));
+    QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmdtryagain}));
+    qApp->removeEventFilter(&focusIns);
+}
+
+void WindowTest::pickedAndReadingOrder()
+{
+    Frmvelmora& w = window();
+    keyClick(w, 'S');
+    auto checked = [&](int comb) {
+        return QAccessible::queryAccessibleInterface(w.widget({Control::Cmds, comb}))->state().checked;
+    };
+    clickAt(w, {Control::Cmds, 1});
+    QVERIFY(checked(1));
+    QVERIFY(!checked(0));
+    clickAt(w, {Control::Cmds, 1});
+    QVERIFY(!checked(1));
+    clickAt(w, {Control::Cmds, 0});
+    clickAt(w, {Control::Cmds, 1}); // the exchange ends the pick
+    QVERIFY(!checked(0) && !checked(1));
+
+    // The tree lists the widgets in the core's reading order, whatever
+    // their stacking.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&w);
+    std::vector<ControlId> listed;
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        QCOMPARE(face->indexOfChild(child), i);
+        listed.push_back(controlAt(slotOfName(child->object()->objectName())));
+    }
+    std::vector<ControlId> expected;
+    for (ControlId id : readingOrder())
+        if (w.madeWidget(id))
+            expected.push_back(id);
+    QVERIFY(listed == expected);
+    QCOMPARE(int(listed.size()), int(w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()));
 }
 
 void WindowTest::accessibleNamesAndTooltips_data()
@@ -510,9 +697,9 @@ void WindowTest::combNamesFollowTheScreen()
         return std::pair(a.first.y(), a.first.x()) < std::pair(b.first.y(), b.first.x());
     });
     const std::array<std::pair<Control, const char*>, 3> words = {{
-        {Control::Cmdv, "Turn comb %1 backwards|Turn backwards"},
+        {Control::Cmdv, "Turn comb %1 backwards, anticlockwise|Turn backwards"},
         {Control::Cmds, "Change place of comb %1|Change place"},
-        {Control::Cmdm, "Turn comb %1 forwards|Turn forwards"},
+        {Control::Cmdm, "Turn comb %1 forwards, clockwise|Turn forwards"},
     }};
     for (std::size_t rank = 0; rank < places.size(); ++rank) {
         for (const auto& [control, pattern] : words) {

@@ -1,0 +1,66 @@
+// The page's keyboard: access keys by the letter they type, arrow keys
+// between the combs in play, and held keys that press once. Which comb an
+// arrow leads to is the core's rule; this only reads the key.
+const kArrows = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
+
+// The letter a key types, in upper case, or '' for anything else. Alt
+// with a letter, as the window's mnemonics match the character the layout
+// gives, not the key's place: on AZERTY the key labelled A types "a".
+function letterOf(e) {
+    return e.key.length === 1 && /^[a-z]$/i.test(e.key) ? e.key.toUpperCase() : '';
+}
+
+// AltGr arrives as Ctrl+Alt (and on some systems as AltGraph): it types a
+// character and presses no button.
+function isAlt(e) {
+    return e.altKey && !e.ctrlKey && !e.metaKey && !e.getModifierState('AltGraph');
+}
+
+export function listenKeys(view, handle) {
+    const { game } = view;
+
+    document.addEventListener('keydown', (e) => {
+        // A held key presses once: its repeats click nothing, neither Enter
+        // on a button nor an access key. Space clicks on its release, once.
+        if (e.repeat && (e.key === 'Enter' || e.key === ' ' || e.altKey)) {
+            e.preventDefault();
+            return;
+        }
+        const slot = view.slotOf.get(document.activeElement);
+        if (e.key in kArrows && !e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && slot !== undefined) {
+            const target = game.arrowTarget(slot, kArrows[e.key]);
+            if (target >= 0 || view.combs.some((c) => c.includes(slot))) {
+                e.preventDefault();
+                if (target >= 0)
+                    view.elements[target].focus();
+            }
+            return;
+        }
+        if (!isAlt(e))
+            return;
+        const letter = letterOf(e);
+        if (!letter)
+            return;
+        // Only a shown and enabled button answers, as in the window.
+        for (const button of view.design.tabOrder) {
+            if (!game.shown(button) || !game.enabled(button) || game.caption(button).key !== letter)
+                continue;
+            e.preventDefault();
+            handle(() => game.click(button));
+            return;
+        }
+    });
+
+    // The picked state is a pressed state: every change-place button says
+    // whether it is pressed.
+    for (const comb of view.combs)
+        view.elements[comb[1]].setAttribute('aria-pressed', 'false');
+}
+
+// Start has focus on the title screen, so Space starts; called once the
+// client area is on view, since a hidden element takes no focus.
+export function focusOffered(view) {
+    const first = view.game.focusAfter(-1);
+    if (first >= 0)
+        view.elements[first].focus();
+}
