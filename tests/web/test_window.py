@@ -34,12 +34,14 @@ return out;
 """
 
 # The steps, for the window (velmora_windowshot) and the page alike. A key
-# that clicks a button names it, so the referee hears of the click. The
+# that clicks a button names it, so the referee hears of the click. Start has
+# focus on the title screen; Shift, which moves nothing, shows its ring (a
+# Tab would leave the page, whose only button it is). The
 # press on Cmdv1 while comb 0 is picked lands on a disabled button: it hides
 # the ring and leaves focus where it was, so the Tab after it rings the
 # button after Cmds1, not the first button of the page.
 STEPS = [
-    ("key", "Tab"), ("shot", "title"),
+    ("key", "Shift"), ("shot", "title"),
     ("mouse", "Cmdstart"), ("shot", "level1"),
     ("mouse", "Cmds0"), ("key", "Tab"), ("mouse", "Cmdv1"), ("key", "Tab"), ("shot", "pick"),
     ("mouse", "Cmds0"),
@@ -80,6 +82,8 @@ class WindowTest(unittest.TestCase):
                 keys = ActionChains(page.browser.driver)
                 if arg == "Tab":
                     keys.send_keys(Keys.TAB)
+                elif arg == "Shift":
+                    keys.key_down(Keys.SHIFT).key_up(Keys.SHIFT)
                 elif arg.startswith("Alt+"):
                     keys.key_down(Keys.ALT).send_keys(arg[4].lower()).key_up(Keys.ALT)
                 keys.perform()

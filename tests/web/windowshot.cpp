@@ -34,6 +34,8 @@ bool key(ui::Frmvelmora& window, const QString& name)
 {
     if (name == QLatin1String("Tab"))
         QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    else if (name == QLatin1String("Shift"))
+        QTest::keyClick(window.windowHandle(), Qt::Key_Shift);
     else if (name == QLatin1String("Shift+Tab"))
         QTest::keyClick(window.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     else if (name.startsWith(QLatin1String("Alt+")) && name.size() == 5 && name[4].isLetter())
