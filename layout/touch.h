@@ -17,8 +17,15 @@ namespace velmora::layout {
 // ---------------------------------------------------------------- the regions
 
 // A convex polygon in twips, corners clockwise on screen.
-struct TouchRegion {
+struct Piece {
     std::array<Point, 6> corners;
+    int count;
+};
+
+// The region of one touch target: up to three convex pieces that do not
+// overlap.
+struct TouchRegion {
+    std::array<Piece, 3> pieces;
     int count;
 };
 
@@ -64,6 +71,17 @@ constexpr bool boxesOverlap(Box a, Box b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
+constexpr Piece boxPiece(Box b)
+{
+    return {{{{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}}}, 4};
+}
+// The drawn red and green buttons reach into the middle third, and yellow
+// lies over red and green under it where they overlap; the pieces below
+// are cut on that picture.
+static_assert(kCmdv.dx < 120 - kThird && kCmdv.dx + kCmdv.width > kCmds.dx && kCmds.dx > 120 - kThird);
+static_assert(kCmdm.dx < 120 + kThird && kCmdm.dx + kCmdm.width > 120 + kThird && kCmdm.dx < kCmds.dx + kCmds.width);
+static_assert(kCmdv.dy == 0 && kCmds.dy == 0 && kCmdm.dy == 0 && kCmds.height == kCmdv.height
+              && kCmdm.height == kCmdv.height);
 } // namespace detail
 
 // The target of a game-flow button: its rectangle grown by kTouchReach,
@@ -92,39 +110,48 @@ constexpr Box flowZone(Control button)
     return z;
 }
 
-// The region a touch target covers: a comb button's third of its hexagon
-// (red the left, yellow the middle, green the right), or a game-flow
-// button's zone. id names a comb or game-flow button.
+// The region a touch target covers. A comb button: its drawn rectangle
+// where it is on top, and the rest of its third of the hexagon (red the
+// left, yellow the middle, green the right) where no other drawn button is.
+// A game-flow button: its zone. id names a comb or game-flow button.
 constexpr TouchRegion touchRegion(ControlId id)
 {
-    if (isFlowButton(id.control)) {
-        const Box z = flowZone(id.control);
-        return {{{{z.left, z.top}, {z.right, z.top}, {z.right, z.bottom}, {z.left, z.bottom}}}, 4};
-    }
+    if (isFlowButton(id.control))
+        return {{detail::boxPiece(flowZone(id.control))}, 1};
     const Point c = hexCentre(id.index);
+    const Point a = kAnchors[id.index];
     // Where the hexagon's slanted edges meet the lines cx -/+ 280.
     const int slant = 960 - kThird * 480 / 840;
+    const int top = a.y, bottom = a.y + kCmds.height; // the row of drawn buttons
+    const int yellowLeft = a.x + kCmds.dx, greenLeft = a.x + kCmdm.dx;
     switch (id.control) {
     case Control::Cmdv:
-        return {{{{c.x - 840, c.y - 480}, {c.x - kThird, c.y - slant}, {c.x - kThird, c.y + slant},
-                  {c.x - 840, c.y + 480}}}, 4};
+        return {{Piece{{{{c.x - 840, c.y - 480}, {c.x - kThird, c.y - slant}, {c.x - kThird, c.y + slant},
+                         {c.x - 840, c.y + 480}}}, 4},
+                 detail::boxPiece({c.x - kThird, top, yellowLeft, bottom})}, 2};
     case Control::Cmdm:
-        return {{{{c.x + kThird, c.y - slant}, {c.x + 840, c.y - 480}, {c.x + 840, c.y + 480},
-                  {c.x + kThird, c.y + slant}}}, 4};
+        return {{Piece{{{{c.x + kThird, c.y - slant}, {c.x + 840, c.y - 480}, {c.x + 840, c.y + 480},
+                         {c.x + kThird, c.y + slant}}}, 4},
+                 detail::boxPiece({greenLeft, top, c.x + kThird, bottom})}, 2};
     default:
-        return {{{{c.x - kThird, c.y - slant}, {c.x, c.y - 960}, {c.x + kThird, c.y - slant},
-                  {c.x + kThird, c.y + slant}, {c.x, c.y + 960}, {c.x - kThird, c.y + slant}}}, 6};
+        return {{Piece{{{{c.x - kThird, c.y - slant}, {c.x, c.y - 960}, {c.x + kThird, c.y - slant},
+                         {c.x + kThird, top}, {c.x - kThird, top}}}, 5},
+                 detail::boxPiece({yellowLeft, top, greenLeft, bottom}),
+                 Piece{{{{c.x - kThird, bottom}, {c.x + kThird, bottom}, {c.x + kThird, c.y + slant},
+                         {c.x, c.y + 960}, {c.x - kThird, c.y + slant}}}, 5}}, 3};
     }
 }
 
 // ---------------------------------------------------------------- the rule
 
 // The button a touch at (x, y), in twips from the client area's corner,
-// means: the comb button of the third of the hexagon it falls in, or the
-// game-flow button whose zone holds it, and only if the model has that
-// button shown and enabled; nullopt for anywhere else. Points on an edge
-// shared by two hexagons go to the comb found first; the thirds and zones
-// are half-open, so every point means at most one button.
+// means, and only if the model has it shown and enabled; nullopt for
+// anywhere else. Inside a comb's hexagon: the drawn comb button under the
+// point, the one on top where two overlap, as for the mouse; elsewhere in
+// the hexagon the button of the third the point falls in. Outside: the
+// game-flow button whose zone holds it. Points on an edge shared by two
+// hexagons go to the comb found first; thirds, rectangles and zones are
+// half-open, so every point means at most one button.
 inline std::optional<ControlId> touchTarget(const Controls& model, double x, double y)
 {
     auto usable = [&](ControlId id) -> std::optional<ControlId> {
@@ -138,6 +165,12 @@ inline std::optional<ControlId> touchTarget(const Controls& model, double x, dou
         const double dy = y - c.y;
         if (std::abs(dx) > 840 || 840 * std::abs(dy) + 480 * std::abs(dx) > 840.0 * 960)
             continue;
+        const Point a = kAnchors[comb];
+        // Topmost first: green lies over yellow, yellow over red.
+        for (auto [button, e] : {std::pair{Control::Cmdm, kCmdm}, std::pair{Control::Cmds, kCmds},
+                                 std::pair{Control::Cmdv, kCmdv}})
+            if (x >= a.x + e.dx && x < a.x + e.dx + e.width && y >= a.y + e.dy && y < a.y + e.dy + e.height)
+                return usable({button, comb});
         const Control button = dx < -kThird ? Control::Cmdv : dx < kThird ? Control::Cmds : Control::Cmdm;
         return usable({button, comb});
     }

@@ -4,9 +4,11 @@
 // shows comes through here.
 #include "game/access.h"
 #include "game/game.h"
+#include "game/hints.h"
 #include "game/mirror.h"
 #include "layout/layout.h"
 #include "layout/look.h"
+#include "layout/touch.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -146,6 +148,8 @@ val pageDesign()
     for (ControlId id : tabOrder())
         tab.call<void>("push", slotOf(id));
     out.set("tabOrder", tab);
+    out.set("turnHint", std::string(kTurnHint));
+    out.set("hintColour", css(layout::kLightGrey));
     return out;
 }
 
@@ -205,6 +209,14 @@ public:
     }
     std::string windowDescription() const { return velmora::windowDescription(m_game); }
 
+    // The slot of the button that a finger or pen at (x, y), in layout
+    // pixels from the client area's corner, would press; -1 for none.
+    int touchTarget(double x, double y) const
+    {
+        const auto id = layout::touchTarget(m_game.controls(), x * layout::kTwipsPerPixel, y * layout::kTwipsPerPixel);
+        return id ? slotOf(*id) : -1;
+    }
+
     // The slot that focus moves to after an event, or -1 to leave it where it is.
     int focusAfter(int focusedSlot) const
     {
@@ -224,6 +236,7 @@ private:
 EMSCRIPTEN_BINDINGS(velmora)
 {
     emscripten::function("design", &pageDesign);
+    emscripten::function("showTurnHint", &layout::showTurnHint);
     emscripten::constant("kShownChanged", static_cast<int>(kShownChanged));
     emscripten::constant("kEnabledChanged", static_cast<int>(kEnabledChanged));
     emscripten::constant("kCaptionChanged", static_cast<int>(kCaptionChanged));
@@ -240,7 +253,8 @@ EMSCRIPTEN_BINDINGS(velmora)
         .function("accessibleName", &WebGame::accessibleName)
         .function("accessibleDescription", &WebGame::accessibleDescription)
         .function("windowDescription", &WebGame::windowDescription)
-        .function("focusAfter", &WebGame::focusAfter);
+        .function("focusAfter", &WebGame::focusAfter)
+        .function("touchTarget", &WebGame::touchTarget);
 }
 
 } // namespace velmora::web

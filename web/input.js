@@ -3,6 +3,7 @@
 // core and is then mirrored; nothing runs between events.
 import { place } from './layout.js';
 import { describeFocused, mirror } from './mirror.js';
+import { listenTouch, placeHint } from './touch.js';
 
 const kCountdownMs = 1000;
 // A browser timer may wake a little before its time; that wake-up is the tick,
@@ -90,15 +91,21 @@ export function listen(view) {
         }
     });
 
+    listenTouch(view, handle);
+
     view.root.addEventListener('focusin', () => describeFocused(view));
 
     // A new size or pixel density places everything again; the density has
     // no event of its own, so a media query for the present one stands in.
-    window.addEventListener('resize', () => place(view));
+    const replace = () => {
+        place(view);
+        placeHint(view);
+    };
+    window.addEventListener('resize', replace);
     const watchDensity = () => {
         const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
         query.addEventListener('change', () => {
-            place(view);
+            replace();
             watchDensity();
         }, { once: true });
     };

@@ -3,6 +3,7 @@
 // one sentence instead of a blank page.
 import { buildPage, place } from './layout.js';
 import { listen } from './input.js';
+import { placeHint } from './touch.js';
 import { makeView } from './view.js';
 
 function notice(text) {
@@ -47,6 +48,7 @@ async function start() {
         root.style.setProperty('--border', design.borderColour);
         buildPage(view);
         place(view);
+        placeHint(view);
         listen(view);
         root.hidden = false;
         performance.mark('velmora-title');

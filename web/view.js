@@ -14,6 +14,10 @@
 //   slotOf    element → its slot, for events
 //   windowDescription  the element that speaks the window's progress text
 //   described the comb button that carries a description now, or null
+//   touch     the finger or pen now down on the board: { pointerId, slot },
+//             slot the button it will press or -1; null when none is
+//   hint      the turn-your-phone sentence's element, once placed
+//   showTurnHint  the core's rule for when that sentence shows
 export function makeView(core, root, windowDescription) {
     return {
         design: core.design(),
@@ -30,5 +34,8 @@ export function makeView(core, root, windowDescription) {
         slotOf: new Map(),
         windowDescription,
         described: null,
+        touch: null,
+        hint: null,
+        showTurnHint: core.showTurnHint,
     };
 }

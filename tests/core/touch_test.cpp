@@ -37,16 +37,24 @@ std::vector<ControlId> targets()
     return out;
 }
 
-// Strictly inside a convex region whose corners run clockwise on screen.
-bool inside(const TouchRegion& r, double x, double y)
+// Strictly inside a convex piece whose corners run clockwise on screen.
+bool inside(const Piece& p, double x, double y)
 {
-    for (int i = 0; i < r.count; ++i) {
-        const Point a = r.corners[i];
-        const Point b = r.corners[(i + 1) % r.count];
+    for (int i = 0; i < p.count; ++i) {
+        const Point a = p.corners[i];
+        const Point b = p.corners[(i + 1) % p.count];
         if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) <= 0)
             return false;
     }
     return true;
+}
+
+bool inside(const TouchRegion& r, double x, double y)
+{
+    for (int i = 0; i < r.count; ++i)
+        if (inside(r.pieces[i], x, y))
+            return true;
+    return false;
 }
 
 std::optional<ControlId> at(const Controls& model, Point centre, int dx, int dy)
@@ -64,6 +72,7 @@ private slots:
     void thirdsOfTheHexagon();
     void regionsTileWithoutOverlap();
     void regionsAreLargeOnAPhone();
+    void drawnCombButtonsKeepTheirPlaces();
     void flowTargetsCoverNothingElse();
     void onlyShownAndEnabledButtonsAnswer();
     void turnHint_data();
@@ -81,10 +90,15 @@ void TouchTest::thirdsOfTheHexagon_data()
     QTest::newRow("centre") << 0 << 0 << 0 << Control::Cmds << 0;
     QTest::newRow("left third") << 0 << -500 << 0 << Control::Cmdv << 0;
     QTest::newRow("right third") << 0 << 500 << 0 << Control::Cmdm << 0;
-    QTest::newRow("on the drawn green, left of its centre") << 3 << 150 << 0 << Control::Cmds << 3;
-    QTest::newRow("just left of the middle third") << 3 << -281 << 0 << Control::Cmdv << 3;
-    QTest::newRow("middle third's left edge") << 3 << -280 << 0 << Control::Cmds << 3;
-    QTest::newRow("just right of the middle third") << 3 << 280 << 0 << Control::Cmdm << 3;
+    QTest::newRow("on the drawn green, inside the middle third") << 3 << 150 << 0 << Control::Cmdm << 3;
+    QTest::newRow("on the drawn red, inside the middle third") << 3 << -200 << 100 << Control::Cmdv << 3;
+    QTest::newRow("yellow over red") << 3 << -110 << 0 << Control::Cmds << 3;
+    QTest::newRow("green over yellow") << 3 << 125 << 0 << Control::Cmdm << 3;
+    QTest::newRow("above the drawn green, middle third") << 3 << 200 << -300 << Control::Cmds << 3;
+    QTest::newRow("below the drawn red, middle third") << 3 << -200 << 300 << Control::Cmds << 3;
+    QTest::newRow("just left of the middle third") << 3 << -281 << -400 << Control::Cmdv << 3;
+    QTest::newRow("middle third's left edge") << 3 << -280 << -400 << Control::Cmds << 3;
+    QTest::newRow("just right of the middle third") << 3 << 280 << 400 << Control::Cmdm << 3;
     QTest::newRow("top corner") << 5 << 0 << -955 << Control::Cmds << 5;
     QTest::newRow("lower left corner") << 5 << -830 << 470 << Control::Cmdv << 5;
     QTest::newRow("upper right, near a side label") << 5 << 700 << -500 << Control::Cmdm << 5;
@@ -141,12 +155,34 @@ void TouchTest::regionsAreLargeOnAPhone()
     for (ControlId id : targets()) {
         const TouchRegion r = touchRegion(id);
         bool fits = false;
-        for (int y = -1000; y < kClientHeight && !fits; y += 15)
-            for (int x = -1000; x < kClientWidth && !fits; x += 15)
-                fits = inside(r, x, y) && inside(r, x + side, y) && inside(r, x, y + side)
-                    && inside(r, x + side, y + side);
+        for (int i = 0; i < r.count && !fits; ++i)
+            for (int y = 0; y < kClientHeight && !fits; y += 15)
+                for (int x = 0; x < kClientWidth && !fits; x += 15)
+                    fits = inside(r.pieces[i], x, y) && inside(r.pieces[i], x + side, y)
+                        && inside(r.pieces[i], x, y + side) && inside(r.pieces[i], x + side, y + side);
         QVERIFY2(fits, qPrintable(QString::fromStdString(velmora::objectName(id))));
     }
+}
+
+void TouchTest::drawnCombButtonsKeepTheirPlaces()
+{
+    // A finger on a drawn comb button presses that button, the one on top
+    // where two overlap (green over yellow over red), as the mouse would.
+    const Controls model = allOnView();
+    for (int comb = 0; comb < kCombs; ++comb)
+        for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm}) {
+            const ControlLayout l = controlLayout({button, comb});
+            for (int y = l.top; y < l.top + l.height; y += 5)
+                for (int x = l.left; x < l.left + l.width; x += 5) {
+                    Control expected = button;
+                    for (Control above : {Control::Cmds, Control::Cmdm}) {
+                        const ControlLayout o = controlLayout({above, comb});
+                        if (above > button && x >= o.left && x < o.left + o.width)
+                            expected = above;
+                    }
+                    QCOMPARE(touchTarget(model, x, y), std::optional<ControlId>(ControlId{expected, comb}));
+                }
+        }
 }
 
 void TouchTest::flowTargetsCoverNothingElse()

@@ -105,8 +105,8 @@ class Referee:
 
 
 class Page:
-    def __init__(self, width=801, height=582, scale=1, fake_clock=True):
-        self.browser = Browser(width, height, scale)
+    def __init__(self, width=801, height=582, scale=1, fake_clock=True, mobile=False):
+        self.browser = Browser(width, height, scale, mobile=mobile)
         if fake_clock:
             self.browser.before_load(FAKE_CLOCK)
         self.referee = Referee()
