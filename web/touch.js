@@ -86,7 +86,8 @@ export function placeHint(view) {
     const show = view.showTurnHint(window.innerWidth, window.innerHeight);
     view.hint.hidden = !show;
     if (show) {
-        // In the empty space under the board, never over it.
-        view.hint.style.top = `${root.offsetTop + root.offsetHeight}px`;
+        // In the empty space under the board, never over it; read from the
+        // placing itself, as the board may not be on view yet.
+        view.hint.style.top = `${parseFloat(root.style.top) + parseFloat(root.style.height)}px`;
     }
 }

@@ -11,6 +11,7 @@
 //   svg       the one SVG that holds the line segments
 //   elements  slot → the element of that control
 //   spoken    slot → the hidden span that speaks a side label's name
+//   borders   slot → a bordered label's fill and border, a rectangle in svg
 //   slotOf    element → its slot, for events
 //   windowDescription  the element that speaks the window's progress text
 //   described the comb button that carries a description now, or null
@@ -31,6 +32,7 @@ export function makeView(core, root, windowDescription) {
         svg: null,
         elements: [],
         spoken: [],
+        borders: [],
         slotOf: new Map(),
         windowDescription,
         described: null,

@@ -26,7 +26,9 @@ for (const name of arguments[0]) {
     const range = document.createRange();
     range.selectNodeContents(text);
     const t = range.getBoundingClientRect();
-    const fill = getComputedStyle(el).backgroundColor.match(/\\d+/g).map(Number);
+    // A bordered label's fill is drawn under it, in the lines' SVG.
+    const under = document.getElementById(name + '-fill');
+    const fill = (under ? getComputedStyle(under).fill : getComputedStyle(el).backgroundColor).match(/\\d+/g).map(Number);
     out[name] = { rect: [r.left, r.top, r.right, r.bottom], fill, text: el.textContent.trim() ? [t.left, t.top, t.right, t.bottom] : null };
 }
 return out;

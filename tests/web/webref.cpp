@@ -8,12 +8,14 @@
 //   model                                     -> the control model
 //   describe SLOT | window                    -> a control's or the window's description
 //   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
+//   hint                                      -> the turn-your-phone sentence
 //   regions                                   -> slot -> the touch region's pieces, each
 //                                                a flat list of corners in layout pixels
 #include "common/clock.h"
 #include "common/solver.h"
 #include "game/access.h"
 #include "game/game.h"
+#include "game/hints.h"
 #include "layout/touch.h"
 
 #include <iostream>
@@ -106,6 +108,8 @@ int main()
                 reply += quoted(objectName(controlAt(slot)));
             }
             reply += "]";
+        } else if (command == "hint") {
+            reply = quoted(std::string(kTurnHint));
         } else if (command == "regions") {
             reply = "{";
             for (const ControlId& id : tabOrder()) {
