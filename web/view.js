@@ -2,7 +2,8 @@
 // keeps its widgets as fields: every other module takes it as a parameter and
 // adds no field to it.
 //
-//   design    the core's fixed tables (core.design()): client size, colours,
+//   design    the core's fixed tables, written into the page by the build
+//             (designtool.cpp): client size, colours,
 //             fonts, every control's layout, the Tab order; never changed
 //   game      the core's running game (a core.Game): events and the model
 //   bits      the core's change bits for what mirror() reads: shown, enabled,
@@ -21,7 +22,7 @@
 //   showTurnHint  the core's rule for when that sentence shows
 export function makeView(core, root, windowDescription) {
     return {
-        design: core.design(),
+        design: JSON.parse(document.getElementById('velmora-design').textContent),
         game: new core.Game(),
         bits: {
             shown: core.kShownChanged,

@@ -81,7 +81,7 @@ for (const name of names) {
     const spoken = el.querySelector('.spoken');
     out.names.push(spoken ? spoken.textContent : (el.getAttribute('aria-label') || text));
 }
-out.pending = window.__clock.pending();
+out.pending = window.__clock ? window.__clock.pending() : null;
 return out;
 """
 
