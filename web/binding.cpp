@@ -270,6 +270,9 @@ public:
         return out;
     }
 
+    // A label's caption alone: one call, where caption() builds an object.
+    std::string labelText(int slot) const { return validSlot(slot) ? m_game.caption(controlAt(slot)) : std::string(); }
+
     std::string accessibleName(int slot) const
     {
         return validSlot(slot) ? velmora::accessibleName(m_game, controlAt(slot)) : std::string();
@@ -320,6 +323,7 @@ EMSCRIPTEN_BINDINGS(velmora)
         .function("shown", &WebGame::shown)
         .function("enabled", &WebGame::enabled)
         .function("caption", &WebGame::caption)
+        .function("labelText", &WebGame::labelText)
         .function("accessibleName", &WebGame::accessibleName)
         .function("accessibleDescription", &WebGame::accessibleDescription)
         .function("windowDescription", &WebGame::windowDescription)

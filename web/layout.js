@@ -86,8 +86,7 @@ function makeLabel(entry) {
 export function setLabelText(view, slot) {
     const { game } = view;
     const label = view.elements[slot];
-    const text = game.caption(slot).text;
-    label.firstChild.textContent = text;
+    label.firstChild.textContent = game.labelText(slot);
     if (view.spoken[slot])
         view.spoken[slot].textContent = game.accessibleName(slot);
 }
