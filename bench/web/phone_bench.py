@@ -92,17 +92,18 @@ class Timed:
     def close(self):
         self.page.close()
 
-    def press(self, name):
+    def press(self, name, at=None):
         page = self.page
         before = page.browser.js("return window.__frames.length")
-        x, y = page.centre(name)
+        x, y = at or page.centre(name)
         if self.phone:
             page.browser.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
             page.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         else:
             for kind in ("mousePressed", "mouseReleased"):
                 page.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
-        page.after_click(name)
+        if name:
+            page.after_click(name)
         wait(page.browser, f"return window.__frames.length > {before} ? true : null")
         # A tap's own click comes after its release, and is timed too: the
         # release is the one that acts, so it is the one reported.
@@ -124,6 +125,12 @@ class Timed:
         out["Try again"] = [self.press("Cmdtryagain")]
         return out
 
+    def blank(self, url):
+        """The same presses on a blank page: what the browser itself takes."""
+        self.page.browser.open(url)
+        wait(self.page.browser, "return window.__frames ? true : null")
+        return [self.press(None, (40, 40)) for _ in range(8)]
+
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
@@ -132,6 +139,9 @@ def main():
     print(f"page file: {size} bytes ({size / 1024:.1f} KiB)")
     blank = Path(tempfile.mkdtemp(prefix="velmora-bench-")) / "blank.html"
     blank.write_text("<!DOCTYPE html><html lang=en><title>blank</title><p>blank</p></html>")
+    blank_input = blank.with_name("input.html")
+    blank_input.write_text("<!DOCTYPE html><html lang=en><meta name=viewport content='width=device-width'>"
+                           "<title>blank</title><div style='height:100vh'></div></html>")
     for rate in rates:
         page_ms, blank_ms = cold_start(rate, runs, blank)
         print(f"CPU {rate:g}x: title screen drawn {page_ms:.0f} ms after a cold navigation (median of {runs}); "
@@ -140,6 +150,7 @@ def main():
             timed = Timed(rate, phone)
             try:
                 figures = timed.session()
+                figures["on a blank page"] = timed.blank(blank_input.as_uri())
             finally:
                 timed.close()
             how = "tap at 844 x 390 @3" if phone else "click at 801 x 582"
