@@ -3,6 +3,9 @@
 // place it touches, larger than the drawing, and shows that button pressed
 // while it is down; the mouse keeps the drawn rectangles (input.js). Also
 // the sentence that asks for an upright phone to be turned.
+// How long after a finger lifts the browser's click of that tap may come.
+const kClickAfterTapMs = 1000;
+
 function isTouch(e) {
     return e.pointerType === 'touch' || e.pointerType === 'pen';
 }
@@ -53,6 +56,7 @@ export function listenTouch(view, handle) {
             return;
         const slot = targetAt(view, e) === t.slot ? t.slot : -1;
         release(view);
+        view.touchUp = e.timeStamp;
         if (slot >= 0)
             handle(() => view.game.click(slot));
     });
@@ -61,9 +65,10 @@ export function listenTouch(view, handle) {
             release(view);
     });
     // The browser's own click of a tap lands on whichever drawn button lies
-    // under the finger; the press above has already acted for the tap.
+    // under the finger; the press above has already acted for the tap. A
+    // click no finger made here (a screen reader's) goes on as a click.
     root.addEventListener('click', (e) => {
-        if (isTouch(e))
+        if (isTouch(e) && e.timeStamp - view.touchUp < kClickAfterTapMs)
             e.stopImmediatePropagation();
     }, true);
 }

@@ -18,6 +18,7 @@
 //   described the comb button that carries a description now, or null
 //   touch     the finger or pen now down on the board: { pointerId, slot },
 //             slot the button it will press or -1; null when none is
+//   touchUp   the time stamp of the last finger or pen lifted off the board
 //   hint      the turn-your-phone sentence's element, once placed
 //   showTurnHint  the core's rule for when that sentence shows
 export function makeView(core, root, windowDescription) {
@@ -38,6 +39,7 @@ export function makeView(core, root, windowDescription) {
         windowDescription,
         described: null,
         touch: null,
+        touchUp: -Infinity,
         hint: null,
         showTurnHint: core.showTurnHint,
     };
