@@ -56,7 +56,6 @@ export function listenTouch(view, handle) {
             return;
         const slot = targetAt(view, e) === t.slot ? t.slot : -1;
         release(view);
-        view.touchUp = e.timeStamp;
         if (slot >= 0)
             handle(() => view.game.click(slot));
     });
@@ -65,8 +64,13 @@ export function listenTouch(view, handle) {
             release(view);
     });
     // The browser's own click of a tap lands on whichever drawn button lies
-    // under the finger; the press above has already acted for the tap. A
-    // click no finger made here (a screen reader's) goes on as a click.
+    // under or near the finger, even one lifted beside the board; the press
+    // above has already acted for the tap, or the tap meant nothing. A click
+    // no finger made (a screen reader's) goes on as a click.
+    document.addEventListener('pointerup', (e) => {
+        if (isTouch(e))
+            view.touchUp = e.timeStamp;
+    }, true);
     root.addEventListener('click', (e) => {
         if (isTouch(e) && e.timeStamp - view.touchUp < kClickAfterTapMs)
             e.stopImmediatePropagation();

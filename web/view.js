@@ -18,7 +18,7 @@
 //   described the comb button that carries a description now, or null
 //   touch     the finger or pen now down on the board: { pointerId, slot },
 //             slot the button it will press or -1; null when none is
-//   touchUp   the time stamp of the last finger or pen lifted off the board
+//   touchUp   the time stamp of the last finger or pen lifted, anywhere
 //   hint      the turn-your-phone sentence's element, once placed
 //   showTurnHint  the core's rule for when that sentence shows
 export function makeView(core, root, windowDescription) {
