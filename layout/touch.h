@@ -51,11 +51,6 @@ constexpr Point hexCentre(int comb)
     return {kAnchors[comb].x + 120, kAnchors[comb].y + 120};
 }
 
-constexpr bool isCombButton(Control c)
-{
-    return c == Control::Cmdv || c == Control::Cmds || c == Control::Cmdm;
-}
-
 constexpr bool isFlowButton(Control c)
 {
     return c == Control::Cmdstart || c == Control::Cmdtryagain || c == Control::Cmdnext || c == Control::Cmdquit
