@@ -4,10 +4,12 @@
 // shows comes through here.
 #include "game/access.h"
 #include "game/game.h"
+#include "game/hints.h"
 #include "game/mirror.h"
 #include "layout/layout.h"
 #include "layout/lines.h"
 #include "layout/look.h"
+#include "layout/touch.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -51,9 +53,73 @@ const char* alignName(layout::Align align)
     return "center";
 }
 
-val rect(int left, int top, int width, int height)
+// A JSON text built with val's set and push: the design crosses to the
+// page as one string for JSON.parse, where building it as JS objects took a
+// call across the boundary for every field, 15 ms on a fast desktop.
+class Json {
+public:
+    static Json object() { return Json('{', '}'); }
+    static Json array() { return Json('[', ']'); }
+
+    template <class T>
+    void set(std::string_view key, const T& value)
+    {
+        next();
+        quote(key);
+        m_text += ':';
+        put(value);
+    }
+    template <class T>
+    void push(const T& value)
+    {
+        next();
+        put(value);
+    }
+    std::string str() const { return m_text + m_close; }
+
+private:
+    Json(char open, char close) : m_text(1, open), m_close(close) {}
+    void next()
+    {
+        if (m_text.size() > 1)
+            m_text += ',';
+    }
+    void quote(std::string_view text)
+    {
+        m_text += '"';
+        for (char c : text) {
+            if (c == '"' || c == '\\') {
+                m_text += '\\';
+                m_text += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                m_text += escaped;
+            } else {
+                m_text += c;
+            }
+        }
+        m_text += '"';
+    }
+    void put(const Json& v) { m_text += v.str(); }
+    void put(const std::string& v) { quote(v); }
+    void put(const char* v) { quote(v); }
+    void put(bool v) { m_text += v ? "true" : "false"; }
+    void put(int v) { m_text += std::to_string(v); }
+    void put(double v)
+    {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", v);
+        m_text += number;
+    }
+
+    std::string m_text;
+    char m_close;
+};
+
+Json rect(int left, int top, int width, int height)
 {
-    val r = val::object();
+    Json r = Json::object();
     r.set("x", layout::px(left));
     r.set("y", layout::px(top));
     r.set("w", layout::px(width));
@@ -61,7 +127,7 @@ val rect(int left, int top, int width, int height)
     return r;
 }
 
-void setLook(val& entry, bool button, layout::Rgb background, layout::Rgb text, layout::FontKind font, layout::Align align,
+void setLook(Json& entry, bool button, layout::Rgb background, layout::Rgb text, layout::FontKind font, layout::Align align,
              bool border)
 {
     entry.set("fill", css(background));
@@ -78,11 +144,11 @@ void setLook(val& entry, bool button, layout::Rgb background, layout::Rgb text, 
 
 // One entry per slot: name, kind, rectangle in layout pixels, looks and, for
 // comb buttons, the tooltip.
-val layoutOf(ControlId id)
+Json layoutOf(ControlId id)
 {
     static const char* const kinds[] = {"button", "label", "line"};
     const ControlDesign& d = design(id.control);
-    val entry = val::object();
+    Json entry = Json::object();
     entry.set("name", objectName(id));
     entry.set("kind", std::string(kinds[static_cast<int>(d.kind)]));
     entry.set("tooltip", tooltip(id));
@@ -96,11 +162,11 @@ val layoutOf(ControlId id)
     return entry;
 }
 
-// Everything that never changes: the client area, colours, fonts, every
-// control's layout and the Tab order.
-val pageDesign()
+// Everything that never changes, as JSON: the client area, colours, fonts,
+// every control's layout and the Tab order.
+std::string pageDesign()
 {
-    val out = val::object();
+    Json out = Json::object();
     out.set("width", layout::px(layout::kClientWidth));
     out.set("height", layout::px(layout::kClientHeight));
     out.set("background", css(layout::kBlack));
@@ -109,28 +175,39 @@ val pageDesign()
     out.set("focusInner", css(layout::kFocusInner));
     out.set("focusInset", layout::kFocusInset);
     out.set("borderColour", css(layout::kBorderColour));
-    val fonts = val::array();
+    Json fonts = Json::array();
     for (const layout::FontLook& f : layout::kFonts) {
-        val font = val::object();
-        val families = val::array();
+        Json font = Json::object();
+        Json families = Json::array();
         for (std::string_view family : f.families)
-            families.call<void>("push", std::string(family));
+            families.push(std::string(family));
         font.set("families", families);
         font.set("pixels", layout::fontPixels(f));
         font.set("bold", f.bold);
-        fonts.call<void>("push", font);
+        fonts.push(font);
     }
     out.set("fonts", fonts);
-    val controls = val::array();
+    Json controls = Json::array();
     for (int slot = 0; slot < kControlCount; ++slot)
-        controls.call<void>("push", layoutOf(controlAt(slot)));
+        controls.push(layoutOf(controlAt(slot)));
     out.set("controls", controls);
-    val tab = val::array();
+    Json tab = Json::array();
     for (ControlId id : tabOrder())
-        tab.call<void>("push", slotOf(id));
+        tab.push(slotOf(id));
     out.set("tabOrder", tab);
+    // Each comb's three buttons, red, yellow, green, by comb.
+    Json combs = Json::array();
+    for (int c = 0; c < kCombs; ++c) {
+        Json buttons = Json::array();
+        for (Control b : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+            buttons.push(slotOf({b, c}));
+        combs.push(buttons);
+    }
+    out.set("combs", combs);
     out.set("countdownMs", static_cast<int>(kCountdownInterval.count()));
-    return out;
+    out.set("turnHint", std::string(kTurnHint));
+    out.set("hintColour", css(layout::kLightGrey));
+    return out.str();
 }
 
 // The device pixels line `slot` lights at a device scale, as the window fills
@@ -159,6 +236,13 @@ int lineWidth(double scale)
 }
 
 } // namespace
+
+// The design as JSON, for the build to write into the page (designtool.cpp):
+// it never changes, so the page reads it without a call into the core.
+std::string designJson()
+{
+    return pageDesign();
+}
 
 // The running game as the page sees it.
 class WebGame {
@@ -213,6 +297,9 @@ public:
         return out;
     }
 
+    // A label's caption alone: one call, where caption() builds an object.
+    std::string labelText(int slot) const { return validSlot(slot) ? m_game.caption(controlAt(slot)) : std::string(); }
+
     std::string accessibleName(int slot) const
     {
         return validSlot(slot) ? velmora::accessibleName(m_game, controlAt(slot)) : std::string();
@@ -222,6 +309,14 @@ public:
         return validSlot(slot) ? velmora::accessibleDescription(m_game, controlAt(slot)) : std::string();
     }
     std::string windowDescription() const { return velmora::windowDescription(m_game); }
+
+    // The slot of the button that a finger or pen at (x, y), in layout
+    // pixels from the client area's corner, would press; -1 for none.
+    int touchTarget(double x, double y) const
+    {
+        const auto id = layout::touchTarget(m_game.controls(), x * layout::kTwipsPerPixel, y * layout::kTwipsPerPixel);
+        return id ? slotOf(*id) : -1;
+    }
 
     // The slot that focus moves to after an event, or -1 to leave it where
     // it is; a slot out of range stands for no focus.
@@ -265,9 +360,9 @@ private:
 
 EMSCRIPTEN_BINDINGS(velmora)
 {
-    emscripten::function("design", &pageDesign);
     emscripten::function("lineRuns", &lineRuns);
     emscripten::function("lineWidth", &lineWidth);
+    emscripten::function("showTurnHint", &layout::showTurnHint);
     emscripten::constant("kShownChanged", static_cast<int>(kShownChanged));
     emscripten::constant("kEnabledChanged", static_cast<int>(kEnabledChanged));
     emscripten::constant("kCaptionChanged", static_cast<int>(kCaptionChanged));
@@ -281,6 +376,7 @@ EMSCRIPTEN_BINDINGS(velmora)
         .function("shown", &WebGame::shown)
         .function("enabled", &WebGame::enabled)
         .function("caption", &WebGame::caption)
+        .function("labelText", &WebGame::labelText)
         .function("accessibleName", &WebGame::accessibleName)
         .function("accessibleDescription", &WebGame::accessibleDescription)
         .function("windowDescription", &WebGame::windowDescription)
@@ -288,7 +384,8 @@ EMSCRIPTEN_BINDINGS(velmora)
         .function("announcement", &WebGame::announcement)
         .function("combDescriptions", &WebGame::combDescriptions)
         .function("picked", &WebGame::picked)
-        .function("arrowTarget", &WebGame::arrowTarget);
+        .function("arrowTarget", &WebGame::arrowTarget)
+        .function("touchTarget", &WebGame::touchTarget);
 }
 
 } // namespace velmora::web

@@ -4,6 +4,7 @@
 // its embedded fonts to exactly these. Runs under node at build time.
 #include "game/access.h"
 #include "game/controls.h"
+#include "game/hints.h"
 #include "game/state.h"
 #include "setup/marks.h"
 
@@ -22,6 +23,7 @@ int main()
         add(markText(m));
     for (int v : {-1, 1234, 5678, 9})
         add(valueText(static_cast<std::int16_t>(v)));
+    add(std::string(kTurnHint));
     std::string out(used.begin(), used.end());
     std::printf("%s\n", out.c_str());
 }

@@ -4,6 +4,7 @@
 import { place } from './layout.js';
 import { listenKeys } from './keys.js';
 import { mirror } from './mirror.js';
+import { listenTouch, placeHint } from './touch.js';
 
 // A browser timer may wake a little before its time; that wake-up is the tick,
 // not a reason to wait again.
@@ -85,13 +86,19 @@ export function listen(view) {
             e.preventDefault();
     }, true);
 
+    listenTouch(view, handle);
+
     // A new size or pixel density places everything again; the density has
     // no event of its own, so a media query for the present one stands in.
-    window.addEventListener('resize', () => place(view));
+    const replace = () => {
+        place(view);
+        placeHint(view);
+    };
+    window.addEventListener('resize', replace);
     const watchDensity = () => {
         const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
         query.addEventListener('change', () => {
-            place(view);
+            replace();
             watchDensity();
         }, { once: true });
     };

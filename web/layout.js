@@ -56,14 +56,27 @@ function makeButton(entry, slot, game) {
     return button;
 }
 
+// A bordered label's fill and border are a rectangle in the lines' SVG
+// under it, in device pixels like the lines: a CSS border narrower than one
+// CSS pixel is drawn a whole CSS pixel wide, and at a density such as 2.625
+// an element's own edges fall between device pixels and bleed.
+function makeBorder(entry) {
+    const rect = document.createElementNS(SVG, 'rect');
+    rect.id = `${entry.name}-fill`;
+    rect.setAttribute('fill', entry.fill);
+    rect.setAttribute('class', 'border');
+    return rect;
+}
+
 function makeLabel(entry) {
     const label = document.createElement('div');
     label.id = entry.name;
     label.className = `control label align-${entry.align}`;
-    label.style.background = entry.fill;
-    label.style.color = entry.text;
     if (entry.border)
         label.classList.add('border');
+    else
+        label.style.background = entry.fill;
+    label.style.color = entry.text;
     const text = document.createElement('span');
     text.className = 'text';
     label.append(text);
@@ -75,8 +88,7 @@ function makeLabel(entry) {
 export function setLabelText(view, slot) {
     const { game } = view;
     const label = view.elements[slot];
-    const text = game.caption(slot).text;
-    label.firstChild.textContent = text;
+    label.firstChild.textContent = game.labelText(slot);
     if (view.spoken[slot])
         view.spoken[slot].textContent = game.accessibleName(slot);
 }
@@ -92,6 +104,8 @@ export function buildPage(view) {
     view.svg = svg;
 
     const labels = document.createDocumentFragment();
+    // Of two overlapping bordered labels the earlier is on top, so last.
+    const borders = [];
     design.controls.forEach((entry, slot) => {
         if (entry.kind === 'line') {
             const line = document.createElementNS(SVG, 'path');
@@ -100,6 +114,10 @@ export function buildPage(view) {
             view.elements[slot] = line;
         } else if (entry.kind === 'label') {
             const label = makeLabel(entry);
+            if (entry.border) {
+                view.borders[slot] = makeBorder(entry);
+                borders.unshift(view.borders[slot]);
+            }
             // Stacked as the window stacks them: it puts each label it makes
             // under those made before, so of two overlapping labels the one
             // earlier in the model is on top (a comb's "Changing place" over
@@ -118,7 +136,10 @@ export function buildPage(view) {
         }
         if (entry.kind !== 'button')
             setShown(view.elements[slot], game.shown(slot));
+        if (view.borders[slot])
+            setShown(view.borders[slot], game.shown(slot));
     });
+    svg.append(...borders);
     root.append(labels);
 
     // Buttons above labels and lines, in Tab order; within a comb red,
@@ -148,12 +169,13 @@ export function place(view) {
     const css = (v) => `${v / dpr}px`;
     const width = dev(design.width);
     const height = dev(design.height);
+    const line = core.lineWidth(device);
 
     root.style.width = css(width);
     root.style.height = css(height);
     root.style.left = css(Math.max(0, Math.floor((window.innerWidth * dpr - width) / 2)));
     root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
-    root.style.setProperty('--line', css(core.lineWidth(device)));
+    root.style.setProperty('--line', css(line));
     root.style.setProperty('--gap', css(dev(2)));
     // The window's toolkit centres a line of text on the font's own ascent
     // and descent; the browser centres it on those rounded to whole device
@@ -176,6 +198,7 @@ export function place(view) {
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     svg.style.width = css(width);
     svg.style.height = css(height);
+    svg.style.strokeWidth = line;
     design.controls.forEach((entry, slot) => {
         const element = view.elements[slot];
         if (entry.kind === 'line') {
@@ -195,5 +218,12 @@ export function place(view) {
         element.style.height = css(dev(r.y + r.h) - top);
         element.style.font = `var(--font-${entry.font})`;
         element.style.setProperty('--shift', `var(--shift-${entry.font})`);
+        if (entry.border) {
+            const rect = view.borders[slot];
+            rect.setAttribute('x', left + line / 2);
+            rect.setAttribute('y', top + line / 2);
+            rect.setAttribute('width', Math.max(0, dev(r.x + r.w) - left - line));
+            rect.setAttribute('height', Math.max(0, dev(r.y + r.h) - top - line));
+        }
     });
 }

@@ -4,6 +4,7 @@
 import { buildPage, place } from './layout.js';
 import { listen } from './input.js';
 import { focusOffered } from './keys.js';
+import { placeHint } from './touch.js';
 import { makeView } from './view.js';
 
 function notice(text) {
@@ -48,6 +49,7 @@ async function start() {
         root.style.setProperty('--border', design.borderColour);
         buildPage(view);
         place(view);
+        placeHint(view);
         listen(view);
         root.hidden = false;
         focusOffered(view);

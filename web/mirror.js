@@ -9,8 +9,11 @@ export function mirror(view) {
         const slot = changes[i];
         const what = changes[i + 1];
         const element = view.elements[slot];
-        if (what & bits.shown)
+        if (what & bits.shown) {
             setShown(element, game.shown(slot));
+            if (view.borders[slot])
+                setShown(view.borders[slot], game.shown(slot));
+        }
         if (what & bits.enabled)
             element.disabled = !game.enabled(slot);
         if (what & bits.caption) {

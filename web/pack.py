@@ -96,6 +96,7 @@ def main():
     p.add_argument("--css", required=True)
     p.add_argument("--core", required=True)
     p.add_argument("--glyphs", required=True)
+    p.add_argument("--design", required=True, help="the design tables as JSON")
     p.add_argument("--icon", required=True)
     p.add_argument("--font", action="append", default=[], help="family:weight:path")
     p.add_argument("--licence", action="append", default=[])
@@ -116,6 +117,7 @@ def main():
         "@ICON@": html.escape(icon, quote=True),
         "@CSS@": Path(a.css).read_text().strip(),
         "@FONTS@": script_safe(json.dumps(fonts), "the fonts"),
+        "@DESIGN@": script_safe(json.dumps(json.loads(Path(a.design).read_text()), separators=(",", ":")), "the design"),
         "@CORE@": script_safe(Path(a.core).read_text().strip(), "the core"),
         "@APP@": script_safe(join_modules(a.modules), "the modules"),
         "@LICENCES@": "\n".join(licence_text(entry) for entry in a.licence),

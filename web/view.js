@@ -4,9 +4,10 @@
 //
 //   core      the core module, for its free functions: lineWidth(scale) and
 //             lineRuns(slot, scale), a line's device pixels at a scale
-//   design    the core's fixed tables (core.design()): client size, colours,
-//             fonts, every control's layout, the Tab order, the countdown's
-//             interval (countdownMs); never changed
+//   design    the core's fixed tables, written into the page by the build
+//             (designtool.cpp): client size, colours, fonts, every control's
+//             layout, the Tab order, the countdown's interval (countdownMs);
+//             never changed
 //   game      the core's running game (a core.Game): events and the model
 //   bits      the core's change bits for what mirror() reads: shown, enabled,
 //             caption
@@ -14,15 +15,20 @@
 //   svg       the one SVG that holds the line segments
 //   elements  slot → the element of that control
 //   spoken    slot → the hidden span that speaks a side label's name
+//   borders   slot → a bordered label's fill and border, a rectangle in svg
 //   slotOf    element → its slot, for events
 //   windowDescription  the element that speaks the window's progress text
 //   live      the polite live region that speaks each event's announcement
-//   combs     comb → its three buttons' slots, red, yellow, green
+//   combs     comb → its three buttons' slots, red, yellow, green (design.combs)
 //   described comb → the description its buttons carry now
 //   picked    the comb whose change-place button is pressed, or -1
+//   touch     the finger or pen now down on the board: { pointerId, slot },
+//             slot the button it will press or -1; null when none is
+//   touchUp   the time stamp of the last finger or pen lifted, anywhere
+//   hint      the turn-your-phone sentence's element, once placed
+//   showTurnHint  the core's rule for when that sentence shows
 export function makeView(core, root, windowDescription, live) {
-    const design = core.design();
-    const slot = new Map(design.controls.map((entry, i) => [entry.name, i]));
+    const design = JSON.parse(document.getElementById('velmora-design').textContent);
     return {
         core,
         design,
@@ -36,11 +42,16 @@ export function makeView(core, root, windowDescription, live) {
         svg: null,
         elements: [],
         spoken: [],
+        borders: [],
         slotOf: new Map(),
         windowDescription,
         live,
-        combs: Array.from({ length: 20 }, (_, c) => ['Cmdv', 'Cmds', 'Cmdm'].map((b) => slot.get(b + c))),
+        combs: design.combs,
         described: [],
         picked: -1,
+        touch: null,
+        touchUp: -Infinity,
+        hint: null,
+        showTurnHint: core.showTurnHint,
     };
 }

@@ -18,3 +18,12 @@ for n in 16 32 48 64 128 256; do
     fi | rsvg-convert --width "$n" --height "$n" --format png \
         --output "$dir/$id.png"
 done
+# The hosted page's icons: 192 and 512 px as drawn, and a maskable 512 px on
+# a full black square with the combs inside the middle 80 %, the part every
+# launcher's mask keeps.
+mkdir -p web
+for n in 192 512; do
+    rsvg-convert --width "$n" --height "$n" --format png --output "web/$id-$n.png" "$svg"
+done
+rsvg-convert --width 384 --height 384 --format png "$svg" \
+    | convert -size 512x512 xc:black - -gravity center -composite -strip "web/$id-maskable-512.png"

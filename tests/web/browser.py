@@ -33,7 +33,7 @@ def find_chromium():
 class Browser:
     """One headless chromium with a fresh profile, closed by close()."""
 
-    def __init__(self, width=801, height=582, scale=1, logging=False):
+    def __init__(self, width=801, height=582, scale=1, logging=False, mobile=False):
         self.profile = tempfile.mkdtemp(prefix="velmora-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = find_chromium()
@@ -48,7 +48,7 @@ class Browser:
             options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
         self.driver = webdriver.Chrome(service=Service(driver), options=options)
-        self.resize(width, height, scale)
+        self.resize(width, height, scale, mobile)
 
     def close(self):
         try:

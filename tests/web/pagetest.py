@@ -81,7 +81,7 @@ for (const name of names) {
     const spoken = el.querySelector('.spoken');
     out.names.push(spoken ? spoken.textContent : (el.getAttribute('aria-label') || text));
 }
-out.pending = window.__clock.pending();
+out.pending = window.__clock ? window.__clock.pending() : null;
 return out;
 """
 
@@ -105,12 +105,16 @@ class Referee:
 
 
 class Page:
-    def __init__(self, width=801, height=582, scale=1, fake_clock=True):
-        self.browser = Browser(width, height, scale)
+    def __init__(self, width=801, height=582, scale=1, fake_clock=True, mobile=False, url=None):
+        self.browser = Browser(width, height, scale, mobile=mobile)
         if fake_clock:
             self.browser.before_load(FAKE_CLOCK)
         self.referee = Referee()
-        self.browser.open()
+        self.browser.open(url)
+        self.restart()
+
+    def restart(self):
+        """After the page is opened or reloaded: a fresh referee game."""
         self.wait_ready()
         self.referee.ask(f"start {START_MS}")
         self.model = self.referee.ask("model")

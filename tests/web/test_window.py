@@ -26,7 +26,9 @@ for (const name of arguments[0]) {
     if (!el || el instanceof SVGElement || getComputedStyle(el).display === 'none')
         continue;
     const r = el.getBoundingClientRect();
-    const fill = getComputedStyle(el).backgroundColor.match(/\\d+/g).map(Number);
+    // A bordered label's fill is drawn under it, in the lines' SVG.
+    const under = document.getElementById(name + '-fill');
+    const fill = (under ? getComputedStyle(under).fill : getComputedStyle(el).backgroundColor).match(/\\d+/g).map(Number);
     out[name] = { rect: [r.left, r.top, r.right, r.bottom], fill, text: el.textContent.trim() !== '',
                   button: el.tagName === 'BUTTON', border: el.classList.contains('border') };
 }

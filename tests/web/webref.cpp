@@ -10,10 +10,15 @@
 //   told                                      -> what the last click or tick announced
 //   arrow SLOT DIR (0 left, 1 right, 2 up, 3 down) -> the slot an arrow key focuses, or null
 //   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
+//   hint                                      -> the turn-your-phone sentence
+//   regions                                   -> slot -> the touch region's pieces, each
+//                                                a flat list of corners in layout pixels
 #include "common/clock.h"
 #include "common/solver.h"
 #include "game/access.h"
 #include "game/game.h"
+#include "game/hints.h"
+#include "layout/touch.h"
 
 #include <iostream>
 #include <memory>
@@ -106,6 +111,27 @@ int main()
                 reply += quoted(objectName(controlAt(slot)));
             }
             reply += "]";
+        } else if (command == "hint") {
+            reply = quoted(std::string(kTurnHint));
+        } else if (command == "regions") {
+            reply = "{";
+            for (const ControlId& id : tabOrder()) {
+                const layout::TouchRegion r = layout::touchRegion(id);
+                reply += reply.size() > 1 ? ",\"" : "\"";
+                reply += std::to_string(slotOf(id)) + "\":[";
+                for (int p = 0; p < r.count; ++p) {
+                    reply += p ? ",[" : "[";
+                    const layout::Piece& piece = r.pieces[p];
+                    for (int i = 0; i < piece.count; ++i) {
+                        reply += i ? "," : "";
+                        reply += std::to_string(piece.corners[i].x / double(layout::kTwipsPerPixel)) + ","
+                            + std::to_string(piece.corners[i].y / double(layout::kTwipsPerPixel));
+                    }
+                    reply += "]";
+                }
+                reply += "]";
+            }
+            reply += "}";
         } else if (!game && command != "solve") {
             reply = "\"no game: start first\"";
         } else if (command == "click") {

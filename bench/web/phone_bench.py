@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""The page on a slow processor: headless chromium under CDP CPU throttling
+at 1x, 4x and 6x, printed, not judged. For each rate: the title screen drawn
+after a cold navigation (a fresh profile each time) beside a blank page in
+the same run, and how long each click or tap takes to reach its next frame
+(Start, a turn, a pick and change of place, Next level, Quit, Try again).
+Needs the page (make web) and the test build's referee (make test).
+Usage: bench/web/phone_bench.py [COLD-RUNS [RATE,RATE,...]]"""
+
+import os
+import statistics
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "web"))
+os.environ.setdefault("VELMORA_WEBREF", str(ROOT / "build" / "release" / "tests" / "web" / "velmora_webref"))
+
+from browser import Browser, page_path  # noqa: E402
+from pagetest import Page  # noqa: E402
+
+RATES = (1, 4, 6)
+
+# From a click's or a release's time stamp to the end of the main thread's
+# work on the next frame: a task posted from the frame callback runs once
+# style, layout and paint of that frame are done.
+RECORD_FRAMES = """
+(() => {
+    window.__frames = [];
+    const record = (e) => {
+        const t0 = e.timeStamp;
+        requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => window.__frames.push(performance.now() - t0);
+            channel.port2.postMessage(0);
+        });
+    };
+    addEventListener('click', record, true);
+    addEventListener('pointerup', (e) => { if (e.pointerType !== 'mouse') record(e); }, true);
+})();
+"""
+
+TITLE_DRAWN = """
+const mark = performance.getEntriesByName('velmora-title')[0];
+const paint = performance.getEntriesByName('first-contentful-paint')[0];
+return mark && paint ? Math.max(mark.startTime, paint.startTime) : null;
+"""
+BLANK_DRAWN = """
+const paint = performance.getEntriesByName('first-contentful-paint')[0];
+return paint ? paint.startTime : null;
+"""
+
+
+def wait(browser, script, timeout=30):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = browser.js(script)
+        if value is not None:
+            return value
+        time.sleep(0.005)
+    raise SystemExit(f"timed out waiting for: {script}")
+
+
+def cold_start(rate, runs, blank):
+    page_ms, blank_ms = [], []
+    for _ in range(runs):
+        for url, script, out in ((None, TITLE_DRAWN, page_ms), (blank.as_uri(), BLANK_DRAWN, blank_ms)):
+            browser = Browser()
+            try:
+                browser.cdp("Emulation.setCPUThrottlingRate", rate=rate)
+                browser.open(url)
+                out.append(wait(browser, script))
+            finally:
+                browser.close()
+    return statistics.median(page_ms), statistics.median(blank_ms)
+
+
+class Timed:
+    """A page at one throttling rate whose clicks or taps are timed."""
+
+    def __init__(self, rate, phone):
+        size = (844, 390, 3) if phone else (801, 582, 1)
+        self.phone = phone
+        self.page = Page(*size, fake_clock=False, mobile=phone)
+        self.page.browser.before_load(RECORD_FRAMES)
+        self.page.browser.driver.refresh()
+        self.page.restart()
+        self.page.browser.cdp("Emulation.setCPUThrottlingRate", rate=rate)
+
+    def close(self):
+        self.page.close()
+
+    def press(self, name, at=None):
+        page = self.page
+        before = page.browser.js("return window.__frames.length")
+        x, y = at or page.centre(name)
+        if self.phone:
+            page.browser.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+            page.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        else:
+            for kind in ("mousePressed", "mouseReleased"):
+                page.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        if name:
+            page.after_click(name)
+        wait(page.browser, f"return window.__frames.length > {before} ? true : null")
+        # A tap's own click comes after its release, and is timed too: the
+        # release is the one that acts, so it is the one reported.
+        time.sleep(0.05)
+        return page.browser.js(f"return window.__frames[{before}]")
+
+    def session(self):
+        page = self.page
+        out = {"Start": [self.press("Cmdstart")]}
+        page.model = page.referee.ask("model")
+        out["turn"] = [self.press("Cmdm0") for _ in range(6)] + [self.press("Cmdv0") for _ in range(6)]
+        out["pick, change place"] = [self.press("Cmds0"), self.press("Cmds1"), self.press("Cmds1"),
+                                     self.press("Cmds0")]
+        page.model = page.referee.ask("model")
+        for name in page.solve():
+            self.press(name)
+        out["Next level"] = [self.press("Cmdnext")]
+        out["Quit"] = [self.press("Cmdquit")]
+        out["Try again"] = [self.press("Cmdtryagain")]
+        return out
+
+    def blank(self, url):
+        """The same presses on a blank page: what the browser itself takes."""
+        self.page.browser.open(url)
+        wait(self.page.browser, "return window.__frames ? true : null")
+        return [self.press(None, (40, 40)) for _ in range(8)]
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+    rates = [float(r) for r in sys.argv[2].split(",")] if len(sys.argv) > 2 else RATES
+    size = page_path().stat().st_size
+    print(f"page file: {size} bytes ({size / 1024:.1f} KiB)")
+    blank = Path(tempfile.mkdtemp(prefix="velmora-bench-")) / "blank.html"
+    blank.write_text("<!DOCTYPE html><html lang=en><title>blank</title><p>blank</p></html>")
+    blank_input = blank.with_name("input.html")
+    blank_input.write_text("<!DOCTYPE html><html lang=en><meta name=viewport content='width=device-width'>"
+                           "<title>blank</title><div style='height:100vh'></div></html>")
+    for rate in rates:
+        page_ms, blank_ms = cold_start(rate, runs, blank)
+        print(f"CPU {rate:g}x: title screen drawn {page_ms:.0f} ms after a cold navigation (median of {runs}); "
+              f"a blank page's first paint {blank_ms:.0f} ms")
+        for phone in (False, True):
+            timed = Timed(rate, phone)
+            try:
+                figures = timed.session()
+                figures["on a blank page"] = timed.blank(blank_input.as_uri())
+            finally:
+                timed.close()
+            how = "tap at 844 x 390 @3" if phone else "click at 801 x 582"
+            print(f"  {how}, to the next frame: " + "; ".join(
+                f"{name} {max(ms):.1f} ms" + (f" (median {statistics.median(ms):.1f})" if len(ms) > 1 else "")
+                for name, ms in figures.items()))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,102 @@
+// Touch and pen. A fingertip covers more than one drawn comb button, so a
+// finger or pen presses the button that the core's touch rule names for the
+// place it touches, larger than the drawing, and shows that button pressed
+// while it is down; the mouse keeps the drawn rectangles (input.js). Also
+// the sentence that asks for an upright phone to be turned.
+// How long after a finger lifts the browser's click of that tap may come.
+const kClickAfterTapMs = 1000;
+
+function isTouch(e) {
+    return e.pointerType === 'touch' || e.pointerType === 'pen';
+}
+
+// The slot a pointer event's place means, in the core's layout pixels.
+function targetAt(view, e) {
+    const r = view.root.getBoundingClientRect();
+    const scale = r.width / view.design.width;
+    return view.game.touchTarget((e.clientX - r.left) / scale, (e.clientY - r.top) / scale);
+}
+
+function shade(view, on) {
+    const t = view.touch;
+    if (t && t.slot >= 0)
+        view.elements[t.slot].classList.toggle('down', on);
+}
+
+function release(view) {
+    shade(view, false);
+    view.touch = null;
+    view.root.classList.remove('touching');
+}
+
+// `handle` runs one event through the core and mirrors it (input.js).
+export function listenTouch(view, handle) {
+    const { root } = view;
+    root.addEventListener('pointerdown', (e) => {
+        if (!isTouch(e))
+            return;
+        // A second finger makes a pinch, not a press.
+        if (view.touch) {
+            release(view);
+            return;
+        }
+        view.touch = { pointerId: e.pointerId, slot: targetAt(view, e) };
+        root.classList.add('touching');
+        shade(view, true);
+    });
+    // As with a button under the mouse: sliding off lets go, back on presses again.
+    root.addEventListener('pointermove', (e) => {
+        const t = view.touch;
+        if (t && e.pointerId === t.pointerId)
+            shade(view, targetAt(view, e) === t.slot);
+    });
+    root.addEventListener('pointerup', (e) => {
+        const t = view.touch;
+        if (!t || e.pointerId !== t.pointerId)
+            return;
+        const slot = targetAt(view, e) === t.slot ? t.slot : -1;
+        release(view);
+        if (slot >= 0)
+            handle(() => view.game.click(slot));
+    });
+    root.addEventListener('pointercancel', (e) => {
+        if (view.touch && e.pointerId === view.touch.pointerId)
+            release(view);
+    });
+    // The browser's own click of a tap lands on whichever drawn button lies
+    // under or near the finger, even one lifted beside the board; the press
+    // above has already acted for the tap, or the tap meant nothing. A click
+    // no finger made (a screen reader's) goes on as a click.
+    document.addEventListener('pointerup', (e) => {
+        if (isTouch(e))
+            view.touchUp = e.timeStamp;
+    }, true);
+    root.addEventListener('click', (e) => {
+        if (isTouch(e) && e.timeStamp - view.touchUp < kClickAfterTapMs)
+            e.stopImmediatePropagation();
+    }, true);
+}
+
+// Shows the turn-your-phone sentence below the board when the core's rule
+// says so, for the viewport as it is now; called after every placing.
+export function placeHint(view) {
+    const { design, root } = view;
+    if (!view.hint) {
+        const hint = document.createElement('p');
+        hint.id = 'turnhint';
+        hint.textContent = design.turnHint;
+        hint.style.color = design.hintColour;
+        const font = design.fonts[0];
+        // Text to read at arm's length, whatever the board's scale.
+        hint.style.font = `${design.fonts[1].points * 96 / 72}px ${font.families.map((f) => `"${f}"`).join(', ')}, sans-serif`;
+        document.body.append(hint);
+        view.hint = hint;
+    }
+    const show = view.showTurnHint(window.innerWidth, window.innerHeight);
+    view.hint.hidden = !show;
+    if (show) {
+        // In the empty space under the board, never over it; read from the
+        // placing itself, as the board may not be on view yet.
+        view.hint.style.top = `${parseFloat(root.style.top) + parseFloat(root.style.height)}px`;
+    }
+}
