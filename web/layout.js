@@ -6,7 +6,7 @@
 const SVG = 'http://www.w3.org/2000/svg';
 
 // The families of a font kind as a CSS list; the layout is drawn for Arial.
-function fontFamily(font) {
+export function fontFamily(font) {
     return font.families.map((f) => `"${f}"`).join(', ') + ', sans-serif';
 }
 

@@ -3,6 +3,8 @@
 // place it touches, larger than the drawing, and shows that button pressed
 // while it is down; the mouse keeps the drawn rectangles (input.js). Also
 // the sentence that asks for an upright phone to be turned.
+import { fontFamily } from './layout.js';
+
 // How long after a finger lifts the browser's click of that tap may come.
 const kClickAfterTapMs = 1000;
 
@@ -86,9 +88,9 @@ export function placeHint(view) {
         hint.id = 'turnhint';
         hint.textContent = design.turnHint;
         hint.style.color = design.hintColour;
-        const font = design.fonts[0];
-        // Text to read at arm's length, whatever the board's scale.
-        hint.style.font = `${design.fonts[1].points * 96 / 72}px ${font.families.map((f) => `"${f}"`).join(', ')}, sans-serif`;
+        // Text to read at arm's length, whatever the board's scale: the
+        // side labels' size in the default font's family.
+        hint.style.font = `${design.fonts[1].pixels}px ${fontFamily(design.fonts[0])}`;
         document.body.append(hint);
         view.hint = hint;
     }

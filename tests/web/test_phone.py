@@ -19,7 +19,10 @@ if (!h) return null;
 const r = h.getBoundingClientRect();
 return { shown: getComputedStyle(h).display !== 'none', text: h.textContent,
          hint: [r.left, r.top, r.right, r.bottom], board: [c.left, c.top, c.right, c.bottom],
-         viewport: [innerWidth, innerHeight] };
+         viewport: [innerWidth, innerHeight],
+         // In the page's own font, as the legend is, not the browser's default.
+         font: getComputedStyle(h).fontFamily,
+         legendFont: getComputedStyle(document.getElementById('Lblohje3')).fontFamily };
 """
 
 
@@ -54,6 +57,7 @@ class TurnHintTest(PhoneTestCase):
                 h = self.hint(page)
                 self.assertTrue(h and h["shown"], h)
                 self.assertEqual(h["text"], page.referee.ask("hint"))
+                self.assertEqual(h["font"], h["legendFont"])
                 # On screen, clear of the board.
                 r, b = h["hint"], h["board"]
                 self.assertTrue(r[0] >= 0 and r[1] >= 0 and r[2] <= width and r[3] <= height, h)
