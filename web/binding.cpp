@@ -109,6 +109,7 @@ val pageDesign()
     out.set("focusInner", css(layout::kFocusInner));
     out.set("focusInset", layout::kFocusInset);
     out.set("borderColour", css(layout::kBorderColour));
+    out.set("labelIndent", layout::kLabelIndent);
     val fonts = val::array();
     for (const layout::FontLook& f : layout::kFonts) {
         val font = val::object();

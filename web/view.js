@@ -12,6 +12,9 @@
 //             caption
 //   root      the client area's element
 //   svg       the one SVG that holds the line segments
+//   text      how texts are drawn (layout.js): faces, each font kind's
+//             metrics as the window's toolkit has them, and the scale of
+//             the last place(): device (layout to device pixels), dpr, scale
 //   elements  slot → the element of that control
 //   spoken    slot → the hidden span that speaks a side label's name
 //   slotOf    element → its slot, for events
@@ -29,6 +32,7 @@ export function makeView(core, root, windowDescription) {
         },
         root,
         svg: null,
+        text: null,
         elements: [],
         spoken: [],
         slotOf: new Map(),
