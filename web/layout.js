@@ -38,6 +38,8 @@ function mulFix(units, scale) {
 function textFace(font, embedded) {
     const weight = font.bold ? 700 : 400;
     const face = embedded.find((f) => font.families.includes(f.family) && f.weight === weight);
+    if (!face)
+        throw new Error(`the page carries no ${weight} face of ${font.families.join(' or ')}`);
     const m = face.metrics;
     const scale = fixedScale(font.pixels, m.unitsPerEm);
     const fromUnits = (v) => Math.round(v * font.pixels * 64 / m.unitsPerEm);
