@@ -16,12 +16,13 @@ function fontFamily(font) {
 // scale 1) and centre it on its own rounded line box, so its text would sit
 // up to a pixel away from the window's. Instead every glyph is drawn at the
 // position the toolkit computes, from the same font files' metrics, handed
-// over by the page build (pack.py): advances and kerning scaled to the pixel
-// size in 1/64 pixel as FreeType does, the line centred on the unrounded
-// ascent and descent, the baseline rounded to a device pixel, each glyph
-// at a quarter of a device pixel, and an access key's letter shaped apart
-// from its neighbours, underlined, as the toolkit's mnemonic does. The text
-// in the element itself stays, unseen, for speech.
+// over by the page build (pack.py): the line laid out at the font's layout
+// pixel size, advances and kerning in 1/64 pixel as FreeType scales them,
+// centred on the unrounded ascent and descent; then, at the scale, the
+// baseline rounded to a device pixel and each glyph floored to a quarter of
+// one; an access key's letter shaped apart from its neighbours and
+// underlined, as the toolkit's mnemonic is. The text in the element itself
+// stays, unseen, for speech.
 
 // FreeType's fixed-point scale of a font unit to 1/64 pixel at a pixel size,
 // and its rounded scaling of a length in font units by it.
@@ -250,7 +251,7 @@ function makeButton(view, entry, slot) {
     button.style.setProperty('--fill-disabled', entry.fillDisabled);
     button.style.setProperty('--fill-down', entry.fillDown);
     button.style.color = entry.text;
-    view.elements[slot] = button;
+    view.elements[slot] = button; // before its caption, which setCaption() finds here
     const caption = game.caption(slot);
     if (caption.text) {
         setCaption(view, slot);
@@ -339,7 +340,6 @@ export function buildPage(view) {
         button.style.zIndex = String(design.controls.length + 1 + i);
         setShown(button, game.shown(slot));
         button.disabled = !game.enabled(slot);
-        view.elements[slot] = button;
         buttons.append(button);
     });
     root.append(buttons);
