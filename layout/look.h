@@ -62,6 +62,9 @@ inline constexpr Rgb kFocusOuter{255, 255, 255};
 inline constexpr Rgb kFocusInner = kBlack;
 inline constexpr int kFocusInset = 1;
 
+// A bordered label's text starts this many layout pixels inside its border.
+inline constexpr int kLabelIndent = 2;
+
 // Label borders in the window's text colour: seen on black and on the
 // legend's fills alike (black would vanish against the window).
 inline constexpr Rgb kBorderColour = kLightGrey;

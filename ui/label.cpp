@@ -16,7 +16,7 @@ Label::Label(bool border, QWidget* parent) : QLabel(parent), m_border(border)
     if (m_border) {
         // Room for the border and a small gap before the text.
         setContentsMargins(1, 1, 1, 1);
-        setIndent(2);
+        setIndent(kLabelIndent);
     }
 }
 

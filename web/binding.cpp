@@ -175,6 +175,7 @@ std::string pageDesign()
     out.set("focusInner", css(layout::kFocusInner));
     out.set("focusInset", layout::kFocusInset);
     out.set("borderColour", css(layout::kBorderColour));
+    out.set("labelIndent", layout::kLabelIndent);
     Json fonts = Json::array();
     for (const layout::FontLook& f : layout::kFonts) {
         Json font = Json::object();

@@ -10,6 +10,209 @@ export function fontFamily(font) {
     return font.families.map((f) => `"${f}"`).join(', ') + ', sans-serif';
 }
 
+// ---- text, placed glyph by glyph where the window's toolkit places it
+//
+// The browser would lay a line out with its own advances (whole pixels at
+// scale 1) and centre it on its own rounded line box, so its text would sit
+// up to a pixel away from the window's. Instead every glyph is drawn at the
+// position the toolkit computes, from the same font files' metrics, handed
+// over by the page build (pack.py): the line laid out at the font's layout
+// pixel size, advances and kerning in 1/64 pixel as FreeType scales them,
+// centred on the unrounded ascent and descent; then, at the scale, the
+// baseline rounded to a device pixel and each glyph floored to a quarter of
+// one; an access key's letter shaped apart from its neighbours and
+// underlined, as the toolkit's mnemonic is. The text in the element itself
+// stays, unseen, for speech.
+
+// FreeType's fixed-point scale of a font unit to 1/64 pixel at a pixel size,
+// and its rounded scaling of a length in font units by it.
+function fixedScale(pixels, unitsPerEm) {
+    return Math.floor((pixels * 64 * 65536 + Math.floor(unitsPerEm / 2)) / unitsPerEm);
+}
+
+function mulFix(units, scale) {
+    const v = Math.abs(units) * scale;
+    return Math.sign(units) * Math.floor((v + 0x8000) / 0x10000);
+}
+
+// One font kind's metrics at its pixel size, in 1/64 pixel.
+function textFace(font, embedded) {
+    const weight = font.bold ? 700 : 400;
+    const face = embedded.find((f) => font.families.includes(f.family) && f.weight === weight);
+    if (!face)
+        throw new Error(`the page carries no ${weight} face of ${font.families.join(' or ')}`);
+    const m = face.metrics;
+    const scale = fixedScale(font.pixels, m.unitsPerEm);
+    const fromUnits = (v) => Math.round(v * font.pixels * 64 / m.unitsPerEm);
+    const advances = new Map();
+    for (const [c, units] of Object.entries(m.advances)) {
+        // The linear advance in 16.16 pixels, cut to 26.6 as the toolkit reads it.
+        const linear = Math.floor((units * scale + 32) / 64);
+        advances.set(c, Math.floor(linear / 1024));
+    }
+    const kerning = new Map(Object.entries(m.kerning).map(([pair, units]) => [pair, fromUnits(units)]));
+    return {
+        family: face.family,
+        weight,
+        pixels: font.pixels,
+        ascent: fromUnits(m.ascent),
+        descent: fromUnits(m.descent),
+        underlineOffset: mulFix(-m.underlinePosition, scale),
+        underlineWidth: Math.max(64, mulFix(m.underlineThickness, scale)),
+        advances,
+        kerning,
+        baseline: 0, // from the top of a glyph's box to its baseline, in CSS pixels, by place()
+    };
+}
+
+function textFaces(design) {
+    const embedded = JSON.parse(document.getElementById('velmora-fonts').textContent);
+    return design.fonts.map((font) => textFace(font, embedded));
+}
+
+// The pen positions of a line's glyphs and its advance, in 1/64 pixel. The
+// toolkit shapes an access key's letter as a run of its own, so no kerning
+// reaches across it.
+function shapeLine(face, text, keyIndex) {
+    const x = [];
+    let pen = 0;
+    for (let i = 0; i < text.length; i += 1) {
+        x.push(pen);
+        pen += face.advances.get(text[i]) ?? 0;
+        if (i + 1 < text.length && i !== keyIndex && i + 1 !== keyIndex)
+            pen += face.kerning.get(text[i] + text[i + 1]) ?? 0;
+    }
+    return { x, advance: pen };
+}
+
+// The rectangle the window's label or button aligns its text in, in layout
+// pixels: a bordered label keeps its border and an indent on the aligned side.
+function textRect(view, entry) {
+    let { x, y, w, h } = entry.rect;
+    if (entry.kind === 'label' && entry.border) {
+        const indent = view.design.labelIndent;
+        x += 1; y += 1; w -= 2; h -= 2;
+        if (entry.align === 'left') {
+            x += indent;
+            w -= indent;
+        } else if (entry.align === 'right') {
+            w -= indent;
+        }
+    }
+    return { x, y, w, h };
+}
+
+// Puts a box at a position in CSS pixels that may fall between two: the
+// browser snaps a box's position there to a whole CSS pixel, but moves it by
+// a transform exactly.
+function placeBox(box, left, top) {
+    const x = Math.floor(left);
+    const y = Math.floor(top);
+    box.style.left = `${x}px`;
+    box.style.top = `${y}px`;
+    box.style.transform = left === x && top === y ? '' : `translate(${left - x}px, ${top - y}px)`;
+}
+
+// Redraws the glyphs of a control's text for the current scale.
+function drawText(view, slot) {
+    const { design } = view;
+    const { faces, device, dpr, scale } = view.text;
+    const element = view.elements[slot];
+    const entry = design.controls[slot];
+    let ink = element.querySelector(':scope > .ink');
+    if (!device) // not placed yet; place() draws every text
+        return;
+    const caption = view.game.caption(slot);
+    if (!ink) {
+        ink = document.createElement('span');
+        ink.className = 'ink';
+        ink.setAttribute('aria-hidden', 'true');
+        element.append(ink);
+    }
+    const text = caption.text;
+    const keyIndex = entry.kind === 'button' ? caption.keyIndex : -1;
+    const face = faces[entry.font];
+    const line = shapeLine(face, text, keyIndex);
+    const r = textRect(view, entry);
+    let left = r.x * 64; // 1/64 pixel, as the toolkit's fixed point
+    if (entry.align === 'right')
+        left += r.w * 64 - line.advance;
+    else if (entry.align === 'center')
+        left += (r.w * 64 - line.advance) / 2;
+    const baseline = r.y * 64 + (r.h * 64 - (face.ascent + face.descent)) / 2 + face.ascent;
+    // Device pixels from the element's padding box, where its children sit;
+    // no control has a CSS border (a bordered label's is in the SVG).
+    const originX = Math.round(entry.rect.x * device);
+    const originY = Math.round(entry.rect.y * device);
+    const toDevice = (v) => Math.round(v * device); // 1/64 layout pixel to 1/64 device pixel
+    const baselineY = Math.floor((toDevice(baseline) + 32) / 64);
+    // The browser puts a text's baseline on a whole CSS pixel from its box
+    // and moves it by a transform to the device pixel.
+    const top = (baselineY - originY) / dpr - face.baseline;
+    const wholeTop = Math.floor(top);
+    const shift = top === wholeTop ? '' : `translateY(${top - wholeTop}px)`;
+    const parts = [];
+    for (let i = 0; i < text.length; i += 1) {
+        if (text[i] === ' ')
+            continue;
+        const quarter = Math.floor(toDevice(left + line.x[i]) / 16) / 4;
+        const glyph = document.createElement('span');
+        glyph.dataset.glyph = text[i];
+        glyph.style.left = `${(quarter - originX) / dpr}px`;
+        glyph.style.top = `${wholeTop}px`;
+        glyph.style.transform = shift;
+        parts.push(glyph);
+    }
+    if (keyIndex >= 0) {
+        // The toolkit's underline: from the whole pixel left of the letter's
+        // pen to that after its advance, centred half a pixel below the
+        // rounded-up underline offset, one pen width thick, unsmoothed.
+        const x0 = Math.floor((left + line.x[keyIndex]) / 64);
+        const x1 = Math.floor((left + line.x[keyIndex] + (face.advances.get(text[keyIndex]) ?? 0)) / 64);
+        let offset = Math.ceil(face.underlineOffset / 64) + 0.5;
+        if (face.underlineOffset <= face.descent)
+            offset = Math.min(offset, face.descent / 64 - 0.5);
+        const centre = (baseline / 64 + offset) * device;
+        const half = face.underlineWidth / 64 * device / 2;
+        const y0 = Math.round(centre - half);
+        const y1 = Math.max(y0 + 1, Math.round(centre + half));
+        const bar = document.createElement('span');
+        bar.className = 'underline';
+        placeBox(bar, (Math.round(x0 * device) - originX) / dpr, (y0 - originY) / dpr);
+        bar.style.width = `${(Math.round(x1 * device) - Math.round(x0 * device)) / dpr}px`;
+        bar.style.height = `${(y1 - y0) / dpr}px`;
+        parts.push(bar);
+    }
+    ink.style.font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
+    ink.style.textRendering = textRendering(device);
+    ink.replaceChildren(...parts);
+}
+
+// The toolkit hints glyphs (vertically) only when it does not scale; the
+// browser draws them unhinted with geometricPrecision.
+function textRendering(device) {
+    return device === 1 ? 'auto' : 'geometricPrecision';
+}
+
+// Where a font's baseline falls in a glyph's box at the current size.
+function measureBaselines(faces, scale, device) {
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position: absolute; left: 0; top: 0; visibility: hidden; white-space: pre';
+    probe.style.textRendering = textRendering(device);
+    document.body.append(probe);
+    for (const face of faces) {
+        const box = document.createElement('span');
+        box.style.cssText = 'position: absolute; left: 0; top: 0';
+        box.style.font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
+        const mark = document.createElement('span');
+        mark.style.cssText = 'display: inline-block; width: 0; height: 0';
+        box.append('x', mark);
+        probe.append(box);
+        face.baseline = mark.getBoundingClientRect().bottom - box.getBoundingClientRect().top;
+    }
+    probe.remove();
+}
+
 // Shows or hides an element; SVG lines have no hidden attribute.
 export function setShown(element, shown) {
     if (element instanceof SVGElement)
@@ -18,9 +221,12 @@ export function setShown(element, shown) {
         element.hidden = !shown;
 }
 
-// Fills an element with a caption, the access key's letter underlined. One
-// span holds it all: in a flex box each child would be read as a word.
-export function setCaption(element, caption) {
+// Fills a button with its caption, the access key's letter underlined. One
+// span holds it all, for speech: in a flex box each child would be read as a
+// word. Its own glyphs are not shown; drawText() draws them beside it.
+export function setCaption(view, slot) {
+    const element = view.elements[slot];
+    const caption = view.game.caption(slot);
     const span = document.createElement('span');
     const text = caption.text;
     if (caption.keyIndex < 0) {
@@ -31,9 +237,11 @@ export function setCaption(element, caption) {
         span.append(text.slice(0, caption.keyIndex), key, text.slice(caption.keyIndex + 1));
     }
     element.replaceChildren(span);
+    drawText(view, slot);
 }
 
-function makeButton(entry, slot, game) {
+function makeButton(view, entry, slot) {
+    const { game } = view;
     const button = document.createElement('button');
     button.type = 'button';
     button.id = entry.name;
@@ -43,9 +251,10 @@ function makeButton(entry, slot, game) {
     button.style.setProperty('--fill-disabled', entry.fillDisabled);
     button.style.setProperty('--fill-down', entry.fillDown);
     button.style.color = entry.text;
+    view.elements[slot] = button; // before its caption, which setCaption() finds here
     const caption = game.caption(slot);
     if (caption.text) {
-        setCaption(button, caption);
+        setCaption(view, slot);
         if (caption.key)
             button.setAttribute('aria-keyshortcuts', `Alt+${caption.key}`);
     } else {
@@ -91,10 +300,12 @@ export function setLabelText(view, slot) {
     label.firstChild.textContent = game.labelText(slot);
     if (view.spoken[slot])
         view.spoken[slot].textContent = game.accessibleName(slot);
+    drawText(view, slot);
 }
 
 export function buildPage(view) {
     const { design, game, root } = view;
+    view.text = { faces: textFaces(design), device: 0, dpr: 1, scale: 1 };
     const svg = document.createElementNS(SVG, 'svg');
     svg.setAttribute('aria-hidden', 'true');
     svg.setAttribute('shape-rendering', 'crispEdges');
@@ -146,11 +357,10 @@ export function buildPage(view) {
     // yellow, green, the right one on top where they overlap.
     const buttons = document.createDocumentFragment();
     design.tabOrder.forEach((slot, i) => {
-        const button = makeButton(design.controls[slot], slot, game);
+        const button = makeButton(view, design.controls[slot], slot);
         button.style.zIndex = String(design.controls.length + 1 + i);
         setShown(button, game.shown(slot));
         button.disabled = !game.enabled(slot);
-        view.elements[slot] = button;
         buttons.append(button);
     });
     root.append(buttons);
@@ -161,7 +371,7 @@ export function buildPage(view) {
 // proportions kept, every edge on a device pixel, and a one-pixel line as
 // wide as the core's rule makes it at this scale.
 export function place(view) {
-    const { core, design, root, svg } = view;
+    const { core, design, game, root, svg } = view;
     const dpr = window.devicePixelRatio || 1;
     const scale = Math.min(window.innerWidth / design.width, window.innerHeight / design.height);
     const device = scale * dpr;
@@ -176,23 +386,12 @@ export function place(view) {
     root.style.left = css(Math.max(0, Math.floor((window.innerWidth * dpr - width) / 2)));
     root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
     root.style.setProperty('--line', css(line));
-    root.style.setProperty('--gap', css(dev(2)));
-    // The window's toolkit centres a line of text on the font's own ascent
-    // and descent; the browser centres it on those rounded to whole device
-    // pixels. The difference moves the text to the window's baseline. The
-    // font's own metrics are read at a size where rounding does not matter.
-    const measure = document.createElement('canvas').getContext('2d');
-    const kLarge = 2048;
+    root.style.setProperty('--gap', css(dev(design.labelIndent)));
     design.fonts.forEach((font, i) => {
-        const weight = font.bold ? 700 : 400;
-        measure.font = `${weight} ${kLarge}px ${fontFamily(font)}`;
-        const m = measure.measureText('x');
-        const size = font.pixels * device;
-        const a = m.fontBoundingBoxAscent / kLarge * size, d = m.fontBoundingBoxDescent / kLarge * size;
-        const shift = ((a - d) - (Math.round(a) - Math.round(d))) / 2;
-        root.style.setProperty(`--font-${i}`, `${weight} ${font.pixels * scale}px ${fontFamily(font)}`);
-        root.style.setProperty(`--shift-${i}`, css(shift));
+        root.style.setProperty(`--font-${i}`, `${font.bold ? 700 : 400} ${font.pixels * scale}px ${fontFamily(font)}`);
     });
+    Object.assign(view.text, { device, dpr, scale });
+    measureBaselines(view.text.faces, scale, device);
 
     // The SVG's units are device pixels, so each run is whole pixels.
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -217,7 +416,6 @@ export function place(view) {
         element.style.width = css(dev(r.x + r.w) - left);
         element.style.height = css(dev(r.y + r.h) - top);
         element.style.font = `var(--font-${entry.font})`;
-        element.style.setProperty('--shift', `var(--shift-${entry.font})`);
         if (entry.border) {
             const rect = view.borders[slot];
             rect.setAttribute('x', left + line / 2);
@@ -225,5 +423,7 @@ export function place(view) {
             rect.setAttribute('width', Math.max(0, dev(r.x + r.w) - left - line));
             rect.setAttribute('height', Math.max(0, dev(r.y + r.h) - top - line));
         }
+        if (entry.kind === 'label' || game.caption(slot).text)
+            drawText(view, slot);
     });
 }

@@ -18,7 +18,7 @@ export function mirror(view) {
             element.disabled = !game.enabled(slot);
         if (what & bits.caption) {
             if (element instanceof HTMLButtonElement)
-                setCaption(element, game.caption(slot));
+                setCaption(view, slot);
             else
                 setLabelText(view, slot);
         }

@@ -50,6 +50,87 @@ def subset_font(path, characters):
     return out.getvalue()
 
 
+def pair_kerning(font, characters):
+    """The kerning of each pair of the characters, in font units, as the
+    shaper reads it: the GPOS kern feature's pair adjustments, or the old
+    kern table in a font without GPOS."""
+    cmap = font.getBestCmap()
+    glyphs = {c: cmap[ord(c)] for c in characters if ord(c) in cmap}
+    by_glyph = {g: c for c, g in glyphs.items()}
+    pairs = {}
+    if "GPOS" in font:
+        table = font["GPOS"].table
+        lookups = set()
+        for record in table.FeatureList.FeatureRecord:
+            if record.FeatureTag == "kern":
+                lookups.update(record.Feature.LookupListIndex)
+        for index in sorted(lookups):
+            lookup = table.LookupList.Lookup[index]
+            for sub in lookup.SubTable:
+                if lookup.LookupType == 9:
+                    if sub.ExtensionLookupType != 2:
+                        continue
+                    sub = sub.ExtSubTable
+                elif lookup.LookupType != 2:
+                    continue
+                covered = sub.Coverage.glyphs
+                for first in covered:
+                    if first not in by_glyph:
+                        continue
+                    for c2, second in glyphs.items():
+                        key = by_glyph[first] + c2
+                        if key in pairs:
+                            continue  # the first subtable that covers a pair decides it
+                        value = pair_value(sub, covered, first, second)
+                        if value is not None:
+                            pairs[key] = value
+    elif "kern" in font:
+        table = font["kern"].kernTables[0].kernTable
+        for c1, g1 in glyphs.items():
+            for c2, g2 in glyphs.items():
+                if (g1, g2) in table:
+                    pairs[c1 + c2] = table[(g1, g2)]
+    return {k: v for k, v in sorted(pairs.items()) if v}
+
+
+def pair_value(sub, covered, first, second):
+    """The first glyph's x advance adjustment of one PairPos subtable, or None
+    where the subtable does not hold the pair."""
+    if sub.Format == 1:
+        for record in sub.PairSet[covered.index(first)].PairValueRecord:
+            if record.SecondGlyph == second:
+                return getattr(record.Value1, "XAdvance", 0) if record.Value1 else 0
+        return None
+    class1 = sub.ClassDef1.classDefs.get(first, 0)
+    class2 = sub.ClassDef2.classDefs.get(second, 0)
+    value = sub.Class1Record[class1].Class2Record[class2].Value1
+    return getattr(value, "XAdvance", 0) if value else 0
+
+
+def window_metrics(path, characters):
+    """What the window's toolkit lays a line out with, in font units: the
+    advances, the pair kerning, the ascent and descent it centres on (the
+    OS/2 typographic ones where the font asks for them, else the Windows
+    ones) and the underline of an access key. The page scales them to the
+    pixel size with the toolkit's own rounding (layout.js)."""
+    font = subset.load_font(path, subset.Options())
+    cmap = font.getBestCmap()
+    os2 = font["OS/2"]
+    if os2.fsSelection & 0x80:
+        ascent, descent = os2.sTypoAscender, -os2.sTypoDescender
+    else:
+        ascent, descent = os2.usWinAscent, os2.usWinDescent
+    return {
+        "unitsPerEm": font["head"].unitsPerEm,
+        "ascent": ascent,
+        "descent": descent,
+        "underlinePosition": font["post"].underlinePosition,
+        "underlineThickness": font["post"].underlineThickness,
+        "advances": {c: font["hmtx"][cmap[ord(c)]][0] for c in characters if ord(c) in cmap},
+        "kerning": pair_kerning(font, characters),
+    }
+
+
 def licence_text(entry):
     """name:path, the whole file, or name:path:Files:PATTERN, for a Debian
     machine-readable copyright file: the paragraph whose Files field is
@@ -109,7 +190,8 @@ def main():
     for font in a.font:
         family, weight, path = font.split(":", 2)
         data = subset_font(path, characters)
-        fonts.append({"family": family, "weight": int(weight), "data": base64.b64encode(data).decode()})
+        fonts.append({"family": family, "weight": int(weight), "data": base64.b64encode(data).decode(),
+                      "metrics": window_metrics(path, characters)})
 
     icon = "data:image/svg+xml," + urllib.parse.quote(Path(a.icon).read_text().strip(), safe=" /:=\"';,.-")
     page = Path(a.template).read_text()

@@ -13,6 +13,9 @@
 //             caption
 //   root      the client area's element
 //   svg       the one SVG that holds the line segments
+//   text      how texts are drawn (layout.js): faces, each font kind's
+//             metrics as the window's toolkit has them, and the scale of
+//             the last place(): device (layout to device pixels), dpr, scale
 //   elements  slot → the element of that control
 //   spoken    slot → the hidden span that speaks a side label's name
 //   borders   slot → a bordered label's fill and border, a rectangle in svg
@@ -40,6 +43,7 @@ export function makeView(core, root, windowDescription, live) {
         },
         root,
         svg: null,
+        text: null,
         elements: [],
         spoken: [],
         borders: [],

@@ -2,8 +2,12 @@
 same steps with the same clock and the same solver: the title screen, level
 1, a picked comb, level 19, Try again and game over. Every device pixel is
 the same in both (fills, borders, lines, the focus ring), every text's ink
-has the same box to within one layout pixel, and only the pixels inside
-those boxes, the glyphs, may differ."""
+has the same box, and only the pixels inside those boxes, the glyphs'
+antialiasing, may differ. At scale 2 the window draws its glyphs unhinted,
+and its rasteriser and the browser's shade a glyph's outermost pixels a
+little differently: there an edge of a box may differ by the one device
+pixel row or column that holds only faint ink (FAINT of the text's
+strongest) in the picture that has it."""
 
 import io
 import os
@@ -55,6 +59,11 @@ STEPS = [
 ]
 
 
+# The most a row or column of ink may hold, as a share of the text's
+# strongest pixel, and still count as antialiasing (seen: up to 0.094).
+FAINT = 0.15
+
+
 def ink_box(image, box, fill):
     """The bounding box of the pixels in `box` that are not `fill`, or None."""
     region = image.crop(box)
@@ -62,6 +71,29 @@ def ink_box(image, box, fill):
     mask.putdata([p != fill for p in region.getdata()])
     found = mask.getbbox()
     return None if not found else (found[0] + box[0], found[1] + box[1], found[2] + box[0], found[3] + box[1])
+
+
+def strength(image, region, fill):
+    """The strongest pixel in `region`: its largest channel difference from `fill`."""
+    return max(max(abs(a - b) for a, b in zip(p, fill)) for p in image.crop(region).getdata())
+
+
+def strong_edges(window, page, in_window, in_page, fill):
+    """The edges of the two ink boxes that differ by more than a faint row or
+    column: one device pixel whose ink, in the picture that has it, is FAINT
+    of the text's strongest at most."""
+    full = max(strength(window, in_window, fill), 1)
+    bad = []
+    for i, (w, p) in enumerate(zip(in_window, in_page)):
+        if w == p:
+            continue
+        wider = w < p if i < 2 else w > p  # does the window's box reach further?
+        image, box = (window, in_window) if wider else (page, in_page)
+        lo, hi = min(w, p), max(w, p)
+        region = (lo, box[1], hi, box[3]) if i % 2 == 0 else (box[0], lo, box[2], hi)
+        if hi - lo > 1 or strength(image, region, fill) > FAINT * full:
+            bad.append("left top right bottom".split()[i])
+    return bad
 
 
 class WindowTest(unittest.TestCase):
@@ -122,10 +154,11 @@ class WindowTest(unittest.TestCase):
                 in_window, in_page = ink_box(window, box, fill), ink_box(page, box, fill)
                 self.assertIsNotNone(in_page, "no text on view")
                 self.assertIsNotNone(in_window, "no text in the window")
-                # The two toolkits round a centred text's origin each their
-                # own way: the ink may sit one layout pixel apart.
-                self.assertTrue(all(abs(a - b) <= scale for a, b in zip(in_page, in_window)),
-                                f"the text's ink: page {in_page}, window {in_window}")
+                if scale == 1:
+                    self.assertEqual(in_page, in_window, "the text's ink box")
+                else:
+                    self.assertEqual(strong_edges(window, page, in_window, in_page, fill), [],
+                                     f"the text's ink: page {in_page}, window {in_window}")
                 glyphs.paste(255, in_page)
                 glyphs.paste(255, in_window)
         # Every other pixel the same: fills, borders, lines, the focus ring.
