@@ -37,7 +37,8 @@ async function start() {
         return;
     }
     try {
-        const [core] = await Promise.all([createVelmora(), loadFonts()]);
+        const wasm = decode(document.getElementById('velmora-wasm').textContent);
+        const [core] = await Promise.all([createVelmora({ wasmBinary: wasm }), loadFonts()]);
         const root = document.getElementById('client');
         const view = makeView(core, root, document.getElementById('windowdesc'), document.getElementById('announce'));
         const { design } = view;
