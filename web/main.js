@@ -37,8 +37,15 @@ async function start() {
         return;
     }
     try {
-        const wasm = decode(document.getElementById('velmora-wasm').textContent);
-        const [core] = await Promise.all([createVelmora({ wasmBinary: wasm }), loadFonts()]);
+        // The wasm compiled as the page was read (velmora.html.in).
+        const instantiateWasm = (imports, done) => {
+            velmoraWasm.then((module) => WebAssembly.instantiate(module, imports)).then(done, (error) => {
+                notice('Velmora could not start in this browser.');
+                throw error;
+            });
+            return {};
+        };
+        const [core] = await Promise.all([createVelmora({ instantiateWasm }), loadFonts()]);
         const root = document.getElementById('client');
         const view = makeView(core, root, document.getElementById('windowdesc'), document.getElementById('announce'));
         const { design } = view;
