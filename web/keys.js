@@ -50,11 +50,6 @@ export function listenKeys(view, handle) {
             return;
         }
     });
-
-    // The picked state is a pressed state: every change-place button says
-    // whether it is pressed.
-    for (const comb of view.combs)
-        view.elements[comb[1]].setAttribute('aria-pressed', 'false');
 }
 
 // Start has focus on the title screen, so Space starts; called once the

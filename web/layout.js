@@ -303,71 +303,104 @@ export function setLabelText(view, slot) {
     drawText(view, slot);
 }
 
-export function buildPage(view) {
-    const { design, game, root } = view;
-    view.text = { faces: textFaces(design), device: 0, dpr: 1, scale: 1 };
-    const svg = document.createElementNS(SVG, 'svg');
-    svg.setAttribute('aria-hidden', 'true');
-    svg.setAttribute('shape-rendering', 'crispEdges');
-    svg.id = 'lines';
-    svg.style.fill = design.lineColour;
-    root.append(svg);
-    view.svg = svg;
+// Puts `list` into `parent` in its order, before `end`; those already in it
+// stay where they are, so a focused one keeps its focus.
+function insertInOrder(parent, list, end) {
+    const pending = document.createDocumentFragment();
+    for (const element of list) {
+        if (element.parentNode === parent)
+            element.before(pending);
+        else
+            pending.append(element);
+    }
+    parent.insertBefore(pending, end);
+}
 
-    const labels = document.createDocumentFragment();
+// Builds the elements of the controls `wanted` says, beside those built
+// before, in the order the whole page has: the title screen's first, so that
+// it is drawn sooner, then the rest.
+export function buildPage(view, wanted = () => true) {
+    const { design, game, root } = view;
+    if (!view.text)
+        view.text = { faces: textFaces(design), device: 0, dpr: 1, scale: 1 };
+    if (!view.svg) {
+        const svg = document.createElementNS(SVG, 'svg');
+        svg.setAttribute('aria-hidden', 'true');
+        svg.setAttribute('shape-rendering', 'crispEdges');
+        svg.id = 'lines';
+        svg.style.fill = design.lineColour;
+        root.append(svg);
+        view.svg = svg;
+    }
+    const { svg } = view;
+
+    const lines = [];
+    const labels = [];
     // Of two overlapping bordered labels the earlier is on top, so last.
     const borders = [];
     design.controls.forEach((entry, slot) => {
-        if (entry.kind === 'line') {
-            const line = document.createElementNS(SVG, 'path');
-            line.id = entry.name;
-            svg.append(line);
-            view.elements[slot] = line;
-        } else if (entry.kind === 'label') {
-            const label = makeLabel(entry);
-            if (entry.border) {
-                view.borders[slot] = makeBorder(entry);
-                borders.unshift(view.borders[slot]);
+        if (entry.kind === 'button')
+            return;
+        if (!view.elements[slot] && wanted(slot)) {
+            if (entry.kind === 'line') {
+                const line = document.createElementNS(SVG, 'path');
+                line.id = entry.name;
+                view.elements[slot] = line;
+            } else {
+                const label = makeLabel(entry);
+                if (entry.border)
+                    view.borders[slot] = makeBorder(entry);
+                // Stacked as the window stacks them: it puts each label it makes
+                // under those made before, so of two overlapping labels the one
+                // earlier in the model is on top (a comb's "Changing place" over
+                // its upper side labels, each legend line over the next).
+                label.style.zIndex = String(design.controls.length - slot);
+                view.elements[slot] = label;
+                if (entry.name.startsWith('Lblnumb')) {
+                    label.firstChild.setAttribute('aria-hidden', 'true');
+                    const spoken = document.createElement('span');
+                    spoken.className = 'spoken';
+                    label.append(spoken);
+                    view.spoken[slot] = spoken;
+                }
+                setLabelText(view, slot);
             }
-            // Stacked as the window stacks them: it puts each label it makes
-            // under those made before, so of two overlapping labels the one
-            // earlier in the model is on top (a comb's "Changing place" over
-            // its upper side labels, each legend line over the next).
-            label.style.zIndex = String(design.controls.length - slot);
-            view.elements[slot] = label;
-            if (entry.name.startsWith('Lblnumb')) {
-                label.firstChild.setAttribute('aria-hidden', 'true');
-                const spoken = document.createElement('span');
-                spoken.className = 'spoken';
-                label.append(spoken);
-                view.spoken[slot] = spoken;
-            }
-            setLabelText(view, slot);
-            labels.append(label);
-        }
-        if (entry.kind !== 'button')
             setShown(view.elements[slot], game.shown(slot));
+            if (view.borders[slot])
+                setShown(view.borders[slot], game.shown(slot));
+            view.slotOf.set(view.elements[slot], slot);
+        }
+        if (view.elements[slot])
+            (entry.kind === 'line' ? lines : labels).push(view.elements[slot]);
         if (view.borders[slot])
-            setShown(view.borders[slot], game.shown(slot));
+            borders.unshift(view.borders[slot]);
     });
-    svg.append(...borders);
-    root.append(labels);
+    insertInOrder(svg, lines, svg.querySelector('rect'));
+    insertInOrder(svg, borders, null);
+    insertInOrder(root, labels, root.querySelector('button'));
 
     // Buttons above labels and lines, in Tab order; within a comb red,
     // yellow, green, the right one on top where they overlap.
-    const buttons = document.createDocumentFragment();
+    const buttons = [];
     design.tabOrder.forEach((slot, i) => {
-        const button = makeButton(view, design.controls[slot], slot);
-        button.style.zIndex = String(design.controls.length + 1 + i);
-        setShown(button, game.shown(slot));
-        button.disabled = !game.enabled(slot);
-        buttons.append(button);
+        if (!view.elements[slot] && wanted(slot)) {
+            const button = makeButton(view, design.controls[slot], slot);
+            button.style.zIndex = String(design.controls.length + 1 + i);
+            setShown(button, game.shown(slot));
+            button.disabled = !game.enabled(slot);
+            // The picked state is a pressed state: every change-place
+            // button says whether it is pressed.
+            if (view.combs.some((comb) => comb[1] === slot))
+                button.setAttribute('aria-pressed', 'false');
+            view.slotOf.set(button, slot);
+        }
+        if (view.elements[slot])
+            buttons.push(view.elements[slot]);
     });
-    root.append(buttons);
-    view.elements.forEach((element, slot) => view.slotOf.set(element, slot));
+    insertInOrder(root, buttons, null);
 }
 
-// Places every element for the viewport: the whole client area fits,
+// Places every element built for the viewport: the whole client area fits,
 // proportions kept, every edge on a device pixel, and a one-pixel line as
 // wide as the core's rule makes it at this scale.
 export function place(view) {
@@ -400,6 +433,8 @@ export function place(view) {
     svg.style.strokeWidth = line;
     design.controls.forEach((entry, slot) => {
         const element = view.elements[slot];
+        if (!element)
+            return;
         if (entry.kind === 'line') {
             const runs = core.lineRuns(slot, device);
             let d = '';

@@ -37,7 +37,15 @@ async function start() {
         return;
     }
     try {
-        const [core] = await Promise.all([createVelmora(), loadFonts()]);
+        // The wasm compiled as the page was read (velmora.html.in).
+        const instantiateWasm = (imports, done) => {
+            velmoraWasm.then((module) => WebAssembly.instantiate(module, imports)).then(done, (error) => {
+                notice('Velmora could not start in this browser.');
+                throw error;
+            });
+            return {};
+        };
+        const [core] = await Promise.all([createVelmora({ instantiateWasm }), loadFonts()]);
         const root = document.getElementById('client');
         const view = makeView(core, root, document.getElementById('windowdesc'), document.getElementById('announce'));
         const { design } = view;
@@ -47,17 +55,54 @@ async function start() {
         root.style.setProperty('--focus-inner', design.focusInner);
         root.style.setProperty('--focus-inset', String(design.focusInset));
         root.style.setProperty('--border', design.borderColour);
-        buildPage(view);
+        // The title screen's controls first, drawn in the first frame; the
+        // rest once it is drawn, or at once if the player acts before that.
+        buildPage(view, (slot) => view.game.shown(slot));
         place(view);
         placeHint(view);
         listen(view);
         root.hidden = false;
         focusOffered(view);
         performance.mark('velmora-title');
+        afterFirstFrame(root, () => {
+            buildPage(view);
+            place(view);
+            // The whole page is built and placed: what the tests wait for.
+            performance.mark('velmora-ready');
+        });
     } catch (error) {
         notice('Velmora could not start in this browser.');
         throw error;
     }
+}
+
+const kFirstInput = ['pointerdown', 'keydown', 'click'];
+
+// Runs `then` once, in a task of its own after the frame that first lays
+// `element` out; an input before that runs it at once, before any listener
+// sees the input.
+function afterFirstFrame(element, then) {
+    let done = false;
+    const run = () => {
+        if (done)
+            return;
+        done = true;
+        observer.disconnect();
+        for (const type of kFirstInput)
+            window.removeEventListener(type, run, true);
+        then();
+    };
+    // An observer's first report comes in the frame's own layout step, so
+    // the task it posts runs once that frame is drawn.
+    const observer = new ResizeObserver(() => {
+        observer.disconnect();
+        const channel = new MessageChannel();
+        channel.port1.onmessage = run;
+        channel.port2.postMessage(0);
+    });
+    observer.observe(element);
+    for (const type of kFirstInput)
+        window.addEventListener(type, run, true);
 }
 
 start();

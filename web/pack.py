@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Packs the page into one self-contained file: the core's script with its
-wasm inside, the page's modules joined into one, the fonts subset to the
+"""Packs the page into one self-contained file: the core's script and its
+wasm, the page's modules joined into one, the fonts subset to the
 characters the page draws, the icon and the licences. Run by the web build;
 needs fonttools (Debian's fonttools package)."""
 
@@ -176,6 +176,7 @@ def main():
     p.add_argument("--template", required=True)
     p.add_argument("--css", required=True)
     p.add_argument("--core", required=True)
+    p.add_argument("--wasm", required=True, help="the core's wasm, put into the page as base64")
     p.add_argument("--glyphs", required=True)
     p.add_argument("--design", required=True, help="the design tables as JSON")
     p.add_argument("--icon", required=True)
@@ -200,6 +201,7 @@ def main():
         "@CSS@": Path(a.css).read_text().strip(),
         "@FONTS@": script_safe(json.dumps(fonts), "the fonts"),
         "@DESIGN@": script_safe(json.dumps(json.loads(Path(a.design).read_text()), separators=(",", ":")), "the design"),
+        "@WASM@": base64.b64encode(Path(a.wasm).read_bytes()).decode(),
         "@CORE@": script_safe(Path(a.core).read_text().strip(), "the core"),
         "@APP@": script_safe(join_modules(a.modules), "the modules"),
         "@LICENCES@": "\n".join(licence_text(entry) for entry in a.licence),

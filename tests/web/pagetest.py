@@ -125,10 +125,10 @@ class Page:
 
     def wait_ready(self):
         for _ in range(1500):
-            if self.browser.js("return performance.getEntriesByName('velmora-title').length > 0"):
+            if self.browser.js("return performance.getEntriesByName('velmora-ready').length > 0"):
                 return
             time.sleep(0.01)
-        raise AssertionError("the page never drew its title screen")
+        raise AssertionError("the page never became ready")
 
     def close(self):
         self.referee.close()

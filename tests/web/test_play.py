@@ -109,6 +109,34 @@ class PlayTest(PageTestCase):
         self.assertEqual(self.page.browser.js("return visualViewport.scale"), 1)
         self.press("Cmdv0", "tap")
 
+    def test_input_before_the_page_is_complete(self):
+        # The title screen is drawn before the rest of the page is built. A
+        # click and a key that come in that moment, before the frame, act on
+        # the whole page, as they would later.
+        early = """
+        (() => {
+            const mark = performance.mark.bind(performance);
+            performance.mark = (name, ...rest) => {
+                const entry = mark(name, ...rest);
+                if (name === 'velmora-title')
+                    queueMicrotask(() => {
+                        window.__readyBefore = performance.getEntriesByName('velmora-ready').length > 0;
+                        document.getElementById('Cmdstart').click();
+                        document.dispatchEvent(new KeyboardEvent('keydown', { key: 'q', altKey: true, bubbles: true }));
+                    });
+                return entry;
+            };
+        })();
+        """
+        self.page.browser.before_load(early)
+        self.page.browser.driver.refresh()
+        self.page.restart()
+        self.assertIs(self.page.browser.js("return window.__readyBefore"), False)
+        self.page.after_click("Cmdstart")
+        self.page.after_click("Cmdquit")
+        self.check("(Start clicked and Alt+Q pressed as the title was drawn)")
+        self.assertEqual(self.state("lives"), 2)
+
     def test_keyboard(self):
         actions = lambda: ActionChains(self.page.browser.driver)
 

@@ -75,7 +75,7 @@ class IdleTest(PageTestCase):
 class PrivacyTest(unittest.TestCase):
     def play(self, browser):
         for _ in range(500):
-            if browser.js("return performance.getEntriesByName('velmora-title').length > 0"):
+            if browser.js("return performance.getEntriesByName('velmora-ready').length > 0"):
                 break
             time.sleep(0.01)
         for name in ("Cmdstart", "Cmds0", "Cmdquit", "Cmdtryagain"):
