@@ -326,4 +326,15 @@ constexpr ControlLayout controlLayout(ControlId id)
     }
 }
 
+// The segment a line control draws: an outline or a logo segment, or null
+// for a control that is no line.
+constexpr const Segment* segmentOf(ControlId id)
+{
+    switch (id.control) {
+    case Control::Line1: return &kOutline[static_cast<std::size_t>(id.index)].line;
+    case Control::Line7: return &kLogo[static_cast<std::size_t>(id.index)];
+    default: return nullptr;
+    }
+}
+
 } // namespace velmora::layout

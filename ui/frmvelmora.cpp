@@ -409,8 +409,7 @@ void Frmvelmora::refresh(std::optional<ControlId> focused, const Moment& before)
         const ControlId id = controlAt(change.slot);
         const ControlKind kind = design(id.control).kind;
         if (kind == ControlKind::Line) {
-            const Segment& s = id.control == Control::Line1 ? kOutline[id.index].line : kLogo[id.index];
-            staleLines += segmentBounds(s);
+            staleLines += segmentBounds(*segmentOf(id));
             continue;
         }
         QWidget* w = m_widgets[static_cast<std::size_t>(change.slot)];

@@ -219,11 +219,7 @@ val lineRuns(int slot, double scale)
     static std::vector<int> flat;
     flat.clear();
     if (validSlot(slot) && scale > 0) {
-        const ControlId id = controlAt(slot);
-        const layout::Segment* s = id.control == Control::Line1   ? &layout::kOutline[id.index].line
-                                   : id.control == Control::Line7 ? &layout::kLogo[id.index]
-                                                                  : nullptr;
-        if (s)
+        if (const layout::Segment* s = layout::segmentOf(controlAt(slot)))
             for (const layout::DeviceRun& r : layout::lineRuns(*s, scale))
                 flat.insert(flat.end(), {r.x, r.y, r.width, r.height});
     }
