@@ -400,10 +400,11 @@ export function buildPage(view, wanted = () => true) {
     insertInOrder(root, buttons, null);
 }
 
-// Places every element built for the viewport: the whole client area fits,
-// proportions kept, every edge on a device pixel, and a one-pixel line as
-// wide as the core's rule makes it at this scale.
-export function place(view) {
+// Places the elements built, or those of them `wanted` says, for the
+// viewport: the whole client area fits, proportions kept, every edge on a
+// device pixel, and a one-pixel line as wide as the core's rule makes it at
+// this scale.
+export function place(view, wanted = () => true) {
     const { core, design, game, root, svg } = view;
     const dpr = window.devicePixelRatio || 1;
     const scale = Math.min(window.innerWidth / design.width, window.innerHeight / design.height);
@@ -433,7 +434,7 @@ export function place(view) {
     svg.style.strokeWidth = line;
     design.controls.forEach((entry, slot) => {
         const element = view.elements[slot];
-        if (!element)
+        if (!element || !wanted(slot))
             return;
         if (entry.kind === 'line') {
             const runs = core.lineRuns(slot, device);

@@ -59,6 +59,7 @@ async function start() {
         // rest once it is drawn, or at once if the player acts before that.
         buildPage(view, (slot) => view.game.shown(slot));
         place(view);
+        const early = view.elements.map(Boolean);
         placeHint(view);
         listen(view);
         root.hidden = false;
@@ -66,7 +67,8 @@ async function start() {
         performance.mark('velmora-title');
         afterFirstFrame(root, () => {
             buildPage(view);
-            place(view);
+            // The title's own are placed already, and again by any resize.
+            place(view, (slot) => !early[slot]);
             // The whole page is built and placed: what the tests wait for.
             performance.mark('velmora-ready');
         });
