@@ -7,6 +7,8 @@ import { focusOffered } from './keys.js';
 import { placeHint } from './touch.js';
 import { makeView } from './view.js';
 
+const kCannotStart = 'Velmora could not start in this browser.';
+
 function notice(text) {
     const p = document.getElementById('notice');
     p.textContent = text;
@@ -40,7 +42,7 @@ async function start() {
         // The wasm compiled as the page was read (velmora.html.in).
         const instantiateWasm = (imports, done) => {
             velmoraWasm.then((module) => WebAssembly.instantiate(module, imports)).then(done, (error) => {
-                notice('Velmora could not start in this browser.');
+                notice(kCannotStart);
                 throw error;
             });
             return {};
@@ -73,7 +75,7 @@ async function start() {
             performance.mark('velmora-ready');
         });
     } catch (error) {
-        notice('Velmora could not start in this browser.');
+        notice(kCannotStart);
         throw error;
     }
 }

@@ -20,6 +20,7 @@ os.environ.setdefault("VELMORA_WEBREF", str(ROOT / "build" / "release" / "tests"
 
 from browser import Browser, page_path  # noqa: E402
 from pagetest import Page  # noqa: E402
+from page_bench import wait  # noqa: E402
 
 RATES = (1, 4, 6)
 
@@ -53,16 +54,6 @@ return paint ? paint.startTime : null;
 """
 
 
-def wait(browser, script, timeout=30):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = browser.js(script)
-        if value is not None:
-            return value
-        time.sleep(0.005)
-    raise SystemExit(f"timed out waiting for: {script}")
-
-
 def cold_start(rate, runs, blank):
     page_ms, blank_ms = [], []
     for _ in range(runs):
@@ -71,7 +62,7 @@ def cold_start(rate, runs, blank):
             try:
                 browser.cdp("Emulation.setCPUThrottlingRate", rate=rate)
                 browser.open(url)
-                out.append(wait(browser, script))
+                out.append(wait(browser, script, timeout=30))
             finally:
                 browser.close()
     return statistics.median(page_ms), statistics.median(blank_ms)
@@ -104,7 +95,7 @@ class Timed:
                 page.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
         if name:
             page.after_click(name)
-        wait(page.browser, f"return window.__frames.length > {before} ? true : null")
+        wait(page.browser, f"return window.__frames.length > {before} ? true : null", timeout=30)
         # A tap's own click comes after its release, and is timed too: the
         # release is the one that acts, so it is the one reported.
         time.sleep(0.05)
@@ -128,7 +119,7 @@ class Timed:
     def blank(self, url):
         """The same presses on a blank page: what the browser itself takes."""
         self.page.browser.open(url)
-        wait(self.page.browser, "return window.__frames ? true : null")
+        wait(self.page.browser, "return window.__frames ? true : null", timeout=30)
         return [self.press(None, (40, 40)) for _ in range(8)]
 
 
