@@ -163,9 +163,9 @@ const std::vector<ControlId>& tabOrder()
     return order;
 }
 
-std::optional<ControlId> focusAfter(const Controls& now, ControlId focused)
+std::optional<ControlId> focusAfter(const Controls& now, std::optional<ControlId> focused)
 {
-    if (isValid(focused) && now.shown(focused))
+    if (focused && isValid(*focused) && now.shown(*focused))
         return std::nullopt;
     if (phaseOf(now) == Phase::Playing) {
         for (ControlId id : tabOrder())

@@ -70,12 +70,12 @@ std::string windowDescription(const Game& game);
 const std::vector<ControlId>& tabOrder();
 
 // After an event: when `focused` is no longer shown (or nothing had focus,
-// `focused` invalid), where focus goes. While a level is played, the first
+// nullopt), where focus goes. While a level is played, the first
 // comb button in Tab order, so that Space or Enter pressed on and on turns a
 // comb and never gives up a life; otherwise the game-flow button that the
 // event offered (the first shown and enabled of Cmdnext, Cmdtryagain,
 // Cmdnew, Cmdstart). nullopt while `focused` stays on view.
-std::optional<ControlId> focusAfter(const Controls& now, ControlId focused);
+std::optional<ControlId> focusAfter(const Controls& now, std::optional<ControlId> focused);
 
 // ---------------------------------------------------------------- events told
 

@@ -345,12 +345,6 @@ std::optional<ControlId> Frmvelmora::focusedControl() const
     return controlAt(static_cast<int>(at - m_widgets.begin()));
 }
 
-std::optional<ControlId> Frmvelmora::focusTarget(std::optional<ControlId> focused) const
-{
-    // With nothing focused, the event's offer takes focus all the same.
-    return focusAfter(m_game.controls(), focused.value_or(ControlId{Control::Line1, -1}));
-}
-
 bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -398,7 +392,8 @@ void Frmvelmora::refresh(std::optional<ControlId> focused, const Moment& before)
 {
     const Controls& now = m_game.controls();
     QRegion staleLines;
-    const std::optional<ControlId> target = focusTarget(focused);
+    // With nothing focused, the event's offer takes focus all the same.
+    const std::optional<ControlId> target = focusAfter(now, focused);
     const std::vector<ModelMirror::Change> changes = m_mirror.update(m_game);
 
     // Everything the event shows first, then focus, then what it hides:

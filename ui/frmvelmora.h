@@ -80,8 +80,6 @@ private:
     void refreshAccessibility();
     void accessibilityActiveChanged(bool active) override;
     std::optional<ControlId> focusedControl() const;
-    // After an event: where focus goes if it hid the focused button.
-    std::optional<ControlId> focusTarget(std::optional<ControlId> focused) const;
 
     Game m_game;
     ModelMirror m_mirror; // the control model and side texts as the widgets show them

@@ -319,7 +319,8 @@ public:
     // it is; a slot out of range stands for no focus.
     int focusAfter(int focusedSlot) const
     {
-        const ControlId focused = validSlot(focusedSlot) ? controlAt(focusedSlot) : ControlId{Control::Line1, -1};
+        const std::optional<ControlId> focused =
+            validSlot(focusedSlot) ? std::optional(controlAt(focusedSlot)) : std::nullopt;
         const auto next = velmora::focusAfter(m_game.controls(), focused);
         return next ? slotOf(*next) : -1;
     }

@@ -231,28 +231,28 @@ void AccessTest::focusGoesToTheOfferedButton()
 {
     Session s;
     // Focus that stays on view stays where it is; with none, Start takes it.
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdstart}), std::nullopt);
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Line1, 999}), ControlId{Control::Cmdstart});
+    QCOMPARE(focusAfter(s.game.controls(), ControlId{Control::Cmdstart}), std::nullopt);
+    QCOMPARE(focusAfter(s.game.controls(), std::nullopt), ControlId{Control::Cmdstart});
 
     // Start hides itself; the first comb button in reading order takes
     // focus, not Quit, so Space pressed twice costs no life.
     s.game.click({Control::Cmdstart});
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdstart}), (ControlId{Control::Cmdv, 0}));
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdm, 0}), std::nullopt);
+    QCOMPARE(focusAfter(s.game.controls(), ControlId{Control::Cmdstart}), (ControlId{Control::Cmdv, 0}));
+    QCOMPARE(focusAfter(s.game.controls(), ControlId{Control::Cmdm, 0}), std::nullopt);
 
     // The solving move hides the comb buttons and offers Next level.
     QVERIFY(solve(s.game));
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdm, 0}), ControlId{Control::Cmdnext});
+    QCOMPARE(focusAfter(s.game.controls(), ControlId{Control::Cmdm, 0}), ControlId{Control::Cmdnext});
 
     // At level 2 comb 2 comes first in reading order.
     s.game.click({Control::Cmdnext});
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdnext}), (ControlId{Control::Cmdv, 2}));
+    QCOMPARE(focusAfter(s.game.controls(), ControlId{Control::Cmdnext}), (ControlId{Control::Cmdv, 2}));
 
     // Quit offers Try again with lives left, and Try again the board.
     s.game.click({Control::Cmdquit});
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdquit}), ControlId{Control::Cmdtryagain});
+    QCOMPARE(focusAfter(s.game.controls(), ControlId{Control::Cmdquit}), ControlId{Control::Cmdtryagain});
     s.game.click({Control::Cmdtryagain});
-    QCOMPARE(focusAfter(s.game.controls(), {Control::Cmdtryagain}), (ControlId{Control::Cmdv, 2}));
+    QCOMPARE(focusAfter(s.game.controls(), ControlId{Control::Cmdtryagain}), (ControlId{Control::Cmdv, 2}));
 }
 
 void AccessTest::descriptionsAreShortAtTheFirstLevel()
