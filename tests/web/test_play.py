@@ -2,6 +2,7 @@
 taps at the elements' centres, the keyboard, the countdown, and the page
 checked against the native core after every event."""
 
+import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -103,6 +104,12 @@ class PlayTest(PageTestCase):
     def test_double_tap_on_a_phone_is_two_clicks(self):
         # On a phone two quick taps are two turns: no zoom, no delay, no ghost.
         self.page.browser.resize(360, 640, 3, mobile=True)
+        # The page places itself anew at its resize event, a frame later: a
+        # tap at the old place would fall outside the new viewport.
+        placed = "return innerWidth === 360 && document.getElementById('client').getBoundingClientRect().right <= 360"
+        end = time.monotonic() + 5
+        while not self.page.browser.js(placed) and time.monotonic() < end:
+            time.sleep(0.01)
         self.press("Cmdstart", "tap")
         for _ in range(2):
             self.press("Cmdm0", "tap")
