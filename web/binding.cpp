@@ -15,6 +15,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -92,9 +93,11 @@ private:
                 m_text += '\\';
                 m_text += c;
             } else if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                m_text += escaped;
+                // By hand: snprintf would bring printf into the page's wasm.
+                static constexpr char kHex[] = "0123456789abcdef";
+                m_text += "\\u00";
+                m_text += kHex[c >> 4];
+                m_text += kHex[c & 0xf];
             } else {
                 m_text += c;
             }
@@ -105,7 +108,11 @@ private:
     void put(const std::string& v) { quote(v); }
     void put(const char* v) { quote(v); }
     void put(bool v) { m_text += v ? "true" : "false"; }
-    void put(int v) { m_text += std::to_string(v); }
+    void put(int v)
+    {
+        char number[12];
+        m_text.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+    }
     void put(double v)
     {
         char number[32];
@@ -152,7 +159,7 @@ Json layoutOf(ControlId id)
     entry.set("name", objectName(id));
     entry.set("kind", std::string(kinds[static_cast<int>(d.kind)]));
     entry.set("tooltip", tooltip(id));
-    // Lines have no rectangle: lineRuns() gives their pixels at a scale.
+    // Lines have no rectangle: linePaths() gives their pixels at a scale.
     if (d.kind != ControlKind::Line) {
         const layout::ControlLayout l = layout::controlLayout(id);
         entry.set("rect", rect(l.left, l.top, l.width, l.height));
@@ -211,19 +218,40 @@ std::string pageDesign()
     return out.str();
 }
 
-// The device pixels line `slot` lights at a device scale, as the window fills
-// them: x, y, width, height of each run in one flat array; empty for a slot
-// that is no line.
-val lineRuns(int slot, double scale)
+// Every line's device pixels at a device scale, as the window fills them,
+// as SVG path data: one text line per slot, in slot order, each run a
+// closed rectangle, and empty for a slot that is no line. One call and one
+// string for all of them: a call per line and the page's own formatting of
+// some four thousand runs took longer than the rest of the title screen's
+// placing.
+std::string linePaths(double scale)
 {
-    static std::vector<int> flat;
-    flat.clear();
-    if (validSlot(slot) && scale > 0) {
-        if (const layout::Segment* s = layout::segmentOf(controlAt(slot)))
-            for (const layout::DeviceRun& r : layout::lineRuns(*s, scale))
-                flat.insert(flat.end(), {r.x, r.y, r.width, r.height});
+    std::string out;
+    const auto number = [&out](int v) {
+        char digits[12];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    };
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        if (slot > 0)
+            out += '\n';
+        const layout::Segment* s = scale > 0 ? layout::segmentOf(controlAt(slot)) : nullptr;
+        if (!s)
+            continue;
+        for (const layout::DeviceRun& r : layout::lineRuns(*s, scale)) {
+            out += 'M';
+            number(r.x);
+            out += ' ';
+            number(r.y);
+            out += 'h';
+            number(r.width);
+            out += 'v';
+            number(r.height);
+            out += 'h';
+            number(-r.width);
+            out += 'z';
+        }
     }
-    return val::global("Int32Array").new_(emscripten::typed_memory_view(flat.size(), flat.data()));
+    return out;
 }
 
 // A one-pixel line's width in device pixels at a device scale.
@@ -260,52 +288,62 @@ public:
         m_game.tickCountdown();
         m_told = velmora::announcement(before, m_game);
     }
-    // What the last event told, or "".
-    std::string announcement() const { return m_told; }
 
-    // The controls that changed since the last call, as pairs of slot and
-    // ModelMirror bits in one flat array.
-    val changes()
+    // What the page mirrors after an event, as one JSON text, where a call
+    // for each field of each control took most of a turn's script:
+    //   controls     the controls that changed since the last call, each
+    //                with the ModelMirror bits of what changed and its state
+    //                (control() below)
+    //   description  the window's progress text, when it changed
+    //   combs        [comb, description] of each comb whose description
+    //                changed; "" for a comb out of play
+    //   picked       the comb picked to change place, or -1
+    //   announcement what the event told, or ""
+    std::string update()
     {
-        m_flat.clear();
-        for (const ModelMirror::Change& c : m_mirror.update(m_game)) {
-            m_flat.push_back(c.slot);
-            m_flat.push_back(c.what);
+        Json out = Json::object();
+        Json controls = Json::array();
+        for (const ModelMirror::Change& c : m_mirror.update(m_game))
+            controls.push(control(c.slot, c.what));
+        out.set("controls", controls);
+        std::string description = velmora::windowDescription(m_game);
+        if (description != m_description) {
+            m_description = std::move(description);
+            out.set("description", m_description);
         }
-        return val::global("Int32Array").new_(emscripten::typed_memory_view(m_flat.size(), m_flat.data()));
+        Json combs = Json::array();
+        for (int c = 0; c < kCombs; ++c) {
+            std::string text = c <= m_game.state().level
+                                   ? velmora::accessibleDescription(m_game, {Control::Cmds, c})
+                                   : std::string();
+            if (text != m_described[c]) {
+                Json changed = Json::array();
+                changed.push(c);
+                changed.push(text);
+                combs.push(changed);
+                m_described[c] = std::move(text);
+            }
+        }
+        out.set("combs", combs);
+        out.set("picked", picked());
+        out.set("announcement", m_told);
+        return out.str();
     }
+
+    // The state of every control, or of the shown ones only, in slot order,
+    // as control() gives it: what the page builds its elements from. The
+    // title screen is built from the few it shows before the rest is read.
+    std::string snapshot(bool shownOnly) const
+    {
+        Json out = Json::array();
+        for (int slot = 0; slot < kControlCount; ++slot)
+            if (!shownOnly || m_game.controls().shown(controlAt(slot)))
+                out.push(control(slot, kShownChanged | kEnabledChanged | kCaptionChanged));
+        return out.str();
+    }
+
     bool countdownFlipped() const { return m_mirror.countdownFlipped(); }
     bool countdownEnabled() const { return m_game.controls().countdownEnabled(); }
-
-    bool shown(int slot) const { return validSlot(slot) && m_game.controls().shown(controlAt(slot)); }
-    bool enabled(int slot) const { return validSlot(slot) && m_game.controls().enabled(controlAt(slot)); }
-
-    // A caption as shown, with its access key: {text, keyIndex, key}. Only
-    // buttons have access keys; a label shows its caption as it stands.
-    val caption(int slot) const
-    {
-        const std::string& caption = validSlot(slot) ? m_game.caption(controlAt(slot)) : kNoCaption;
-        const bool button = validSlot(slot) && design(controlAt(slot).control).kind == ControlKind::Button;
-        const AccessKey split = button ? splitAccessKey(caption) : AccessKey{caption, -1, 0};
-        val out = val::object();
-        out.set("text", split.text);
-        out.set("keyIndex", split.keyIndex);
-        out.set("key", split.key ? std::string(1, split.key) : std::string());
-        return out;
-    }
-
-    // A label's caption alone: one call, where caption() builds an object.
-    std::string labelText(int slot) const { return validSlot(slot) ? m_game.caption(controlAt(slot)) : std::string(); }
-
-    std::string accessibleName(int slot) const
-    {
-        return validSlot(slot) ? velmora::accessibleName(m_game, controlAt(slot)) : std::string();
-    }
-    std::string accessibleDescription(int slot) const
-    {
-        return validSlot(slot) ? velmora::accessibleDescription(m_game, controlAt(slot)) : std::string();
-    }
-    std::string windowDescription() const { return velmora::windowDescription(m_game); }
 
     // The slot of the button that a finger or pen at (x, y), in layout
     // pixels from the client area's corner, would press; -1 for none.
@@ -325,19 +363,6 @@ public:
         return next ? slotOf(*next) : -1;
     }
 
-    // The description of each comb's buttons, by comb; "" for combs out of
-    // play. One call for all twenty keeps a turn's work small.
-    val combDescriptions() const
-    {
-        val out = val::array();
-        for (int c = 0; c < kCombs; ++c)
-            out.call<void>("push", c <= m_game.state().level ? velmora::accessibleDescription(m_game, {Control::Cmds, c})
-                                                             : std::string());
-        return out;
-    }
-    // The comb picked to change place, or -1.
-    int picked() const { return m_game.state().changemode == 1 ? m_game.state().changefrom : -1; }
-
     // Where an arrow key (0 left, 1 right, 2 up, 3 down) takes focus from a
     // comb button, or -1 to stay.
     int arrowTarget(int slot, int arrow) const
@@ -349,16 +374,41 @@ public:
     }
 
 private:
-    inline static const std::string kNoCaption;
+    // The comb picked to change place, or -1.
+    int picked() const { return m_game.state().changemode == 1 ? m_game.state().changefrom : -1; }
+
+    // One control: its slot, what changed, shown, enabled, its caption as
+    // shown (a button's without the access key's "&": text, the key letter's
+    // index or -1, and the key) and the name it speaks.
+    Json control(int slot, int what) const
+    {
+        const ControlId id = controlAt(slot);
+        const std::string& caption = m_game.caption(id);
+        const bool button = design(id.control).kind == ControlKind::Button;
+        const AccessKey split = button ? splitAccessKey(caption) : AccessKey{caption, -1, 0};
+        Json out = Json::object();
+        out.set("slot", slot);
+        out.set("what", what);
+        out.set("shown", m_game.controls().shown(id));
+        out.set("enabled", m_game.controls().enabled(id));
+        out.set("text", split.text);
+        out.set("keyIndex", split.keyIndex);
+        out.set("key", split.key ? std::string(1, split.key) : std::string());
+        out.set("name", velmora::accessibleName(m_game, id));
+        return out;
+    }
+
     Game m_game;
     ModelMirror m_mirror;
-    std::vector<int> m_flat;
     std::string m_told;
+    // What update() last sent, to send only what changed.
+    std::string m_description;
+    std::string m_described[kCombs];
 };
 
 EMSCRIPTEN_BINDINGS(velmora)
 {
-    emscripten::function("lineRuns", &lineRuns);
+    emscripten::function("linePaths", &linePaths);
     emscripten::function("lineWidth", &lineWidth);
     emscripten::function("showTurnHint", &layout::showTurnHint);
     emscripten::constant("kShownChanged", static_cast<int>(kShownChanged));
@@ -368,20 +418,11 @@ EMSCRIPTEN_BINDINGS(velmora)
         .constructor<>()
         .function("click", &WebGame::click)
         .function("tickCountdown", &WebGame::tickCountdown)
-        .function("changes", &WebGame::changes)
+        .function("update", &WebGame::update)
+        .function("snapshot", &WebGame::snapshot)
         .function("countdownFlipped", &WebGame::countdownFlipped)
         .function("countdownEnabled", &WebGame::countdownEnabled)
-        .function("shown", &WebGame::shown)
-        .function("enabled", &WebGame::enabled)
-        .function("caption", &WebGame::caption)
-        .function("labelText", &WebGame::labelText)
-        .function("accessibleName", &WebGame::accessibleName)
-        .function("accessibleDescription", &WebGame::accessibleDescription)
-        .function("windowDescription", &WebGame::windowDescription)
         .function("focusAfter", &WebGame::focusAfter)
-        .function("announcement", &WebGame::announcement)
-        .function("combDescriptions", &WebGame::combDescriptions)
-        .function("picked", &WebGame::picked)
         .function("arrowTarget", &WebGame::arrowTarget)
         .function("touchTarget", &WebGame::touchTarget);
 }

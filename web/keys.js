@@ -43,7 +43,8 @@ export function listenKeys(view, handle) {
             return;
         // Only a shown and enabled button answers, as in the window.
         for (const button of view.design.tabOrder) {
-            if (!game.shown(button) || !game.enabled(button) || game.caption(button).key !== letter)
+            const control = view.model[button];
+            if (!control.shown || !control.enabled || control.key !== letter)
                 continue;
             e.preventDefault();
             handle(() => game.click(button));

@@ -122,7 +122,7 @@ function drawText(view, slot) {
     let ink = element.querySelector(':scope > .ink');
     if (!device) // not placed yet; place() draws every text
         return;
-    const caption = view.game.caption(slot);
+    const caption = view.model[slot];
     if (!ink) {
         ink = document.createElement('span');
         ink.className = 'ink';
@@ -226,7 +226,7 @@ export function setShown(element, shown) {
 // word. Its own glyphs are not shown; drawText() draws them beside it.
 export function setCaption(view, slot) {
     const element = view.elements[slot];
-    const caption = view.game.caption(slot);
+    const caption = view.model[slot];
     const span = document.createElement('span');
     const text = caption.text;
     if (caption.keyIndex < 0) {
@@ -241,7 +241,6 @@ export function setCaption(view, slot) {
 }
 
 function makeButton(view, entry, slot) {
-    const { game } = view;
     const button = document.createElement('button');
     button.type = 'button';
     button.id = entry.name;
@@ -252,13 +251,13 @@ function makeButton(view, entry, slot) {
     button.style.setProperty('--fill-down', entry.fillDown);
     button.style.color = entry.text;
     view.elements[slot] = button; // before its caption, which setCaption() finds here
-    const caption = game.caption(slot);
-    if (caption.text) {
+    const control = view.model[slot];
+    if (control.text) {
         setCaption(view, slot);
-        if (caption.key)
-            button.setAttribute('aria-keyshortcuts', `Alt+${caption.key}`);
+        if (control.key)
+            button.setAttribute('aria-keyshortcuts', `Alt+${control.key}`);
     } else {
-        button.setAttribute('aria-label', game.accessibleName(slot));
+        button.setAttribute('aria-label', control.name);
     }
     if (entry.tooltip)
         button.title = entry.tooltip;
@@ -295,11 +294,11 @@ function makeLabel(entry) {
 // The side labels speak their comb and side; the text on view says only the
 // character, so it is hidden from speech and the name stands beside it.
 export function setLabelText(view, slot) {
-    const { game } = view;
     const label = view.elements[slot];
-    label.firstChild.textContent = game.labelText(slot);
+    const control = view.model[slot];
+    label.firstChild.textContent = control.text;
     if (view.spoken[slot])
-        view.spoken[slot].textContent = game.accessibleName(slot);
+        view.spoken[slot].textContent = control.name;
     drawText(view, slot);
 }
 
@@ -320,7 +319,7 @@ function insertInOrder(parent, list, end) {
 // before, in the order the whole page has: the title screen's first, so that
 // it is drawn sooner, then the rest.
 export function buildPage(view, wanted = () => true) {
-    const { design, game, root } = view;
+    const { design, model, root } = view;
     if (!view.text)
         view.text = { faces: textFaces(design), device: 0, dpr: 1, scale: 1 };
     if (!view.svg) {
@@ -365,9 +364,9 @@ export function buildPage(view, wanted = () => true) {
                 }
                 setLabelText(view, slot);
             }
-            setShown(view.elements[slot], game.shown(slot));
+            setShown(view.elements[slot], model[slot].shown);
             if (view.borders[slot])
-                setShown(view.borders[slot], game.shown(slot));
+                setShown(view.borders[slot], model[slot].shown);
             view.slotOf.set(view.elements[slot], slot);
         }
         if (view.elements[slot])
@@ -386,8 +385,8 @@ export function buildPage(view, wanted = () => true) {
         if (!view.elements[slot] && wanted(slot)) {
             const button = makeButton(view, design.controls[slot], slot);
             button.style.zIndex = String(design.controls.length + 1 + i);
-            setShown(button, game.shown(slot));
-            button.disabled = !game.enabled(slot);
+            setShown(button, model[slot].shown);
+            button.disabled = !model[slot].enabled;
             // The picked state is a pressed state: every change-place
             // button says whether it is pressed.
             if (view.combs.some((comb) => comb[1] === slot))
@@ -405,7 +404,7 @@ export function buildPage(view, wanted = () => true) {
 // device pixel, and a one-pixel line as wide as the core's rule makes it at
 // this scale.
 export function place(view, wanted = () => true) {
-    const { core, design, game, root, svg } = view;
+    const { core, design, model, root, svg } = view;
     const dpr = window.devicePixelRatio || 1;
     const scale = Math.min(window.innerWidth / design.width, window.innerHeight / design.height);
     const device = scale * dpr;
@@ -432,16 +431,14 @@ export function place(view, wanted = () => true) {
     svg.style.width = css(width);
     svg.style.height = css(height);
     svg.style.strokeWidth = line;
+    let paths = null; // every line's path data at this scale, by slot
     design.controls.forEach((entry, slot) => {
         const element = view.elements[slot];
         if (!element || !wanted(slot))
             return;
         if (entry.kind === 'line') {
-            const runs = core.lineRuns(slot, device);
-            let d = '';
-            for (let i = 0; i < runs.length; i += 4)
-                d += `M${runs[i]} ${runs[i + 1]}h${runs[i + 2]}v${runs[i + 3]}h${-runs[i + 2]}z`;
-            element.setAttribute('d', d);
+            paths ??= core.linePaths(device).split('\n');
+            element.setAttribute('d', paths[slot]);
             return;
         }
         const r = entry.rect;
@@ -459,7 +456,7 @@ export function place(view, wanted = () => true) {
             rect.setAttribute('width', Math.max(0, dev(r.x + r.w) - left - line));
             rect.setAttribute('height', Math.max(0, dev(r.y + r.h) - top - line));
         }
-        if (entry.kind === 'label' || game.caption(slot).text)
+        if (entry.kind === 'label' || model[slot].text)
             drawText(view, slot);
     });
 }

@@ -4,6 +4,7 @@
 import { buildPage, place } from './layout.js';
 import { listen } from './input.js';
 import { focusOffered } from './keys.js';
+import { readModel } from './mirror.js';
 import { placeHint } from './touch.js';
 import { makeView } from './view.js';
 
@@ -59,7 +60,8 @@ async function start() {
         root.style.setProperty('--border', design.borderColour);
         // The title screen's controls first, drawn in the first frame; the
         // rest once it is drawn, or at once if the player acts before that.
-        buildPage(view, (slot) => view.game.shown(slot));
+        readModel(view, true);
+        buildPage(view, (slot) => view.model[slot] !== undefined);
         place(view);
         const early = view.elements.map(Boolean);
         placeHint(view);
@@ -68,6 +70,7 @@ async function start() {
         focusOffered(view);
         performance.mark('velmora-title');
         afterFirstFrame(root, () => {
+            readModel(view, false);
             buildPage(view);
             // The title's own are placed already, and again by any resize.
             place(view, (slot) => !early[slot]);

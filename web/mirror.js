@@ -2,20 +2,27 @@
 // touching only what the core says changed, as the window's refresh() does.
 import { setCaption, setLabelText, setShown } from './layout.js';
 
+// Reads the state of every control, or of the shown ones only, into the
+// model; before any event, or between events.
+export function readModel(view, shownOnly) {
+    for (const control of JSON.parse(view.game.snapshot(shownOnly)))
+        view.model[control.slot] = control;
+}
+
 export function mirror(view) {
-    const { game, bits } = view;
-    const changes = game.changes();
-    for (let i = 0; i < changes.length; i += 2) {
-        const slot = changes[i];
-        const what = changes[i + 1];
+    const { bits } = view;
+    const update = JSON.parse(view.game.update());
+    for (const control of update.controls) {
+        const { slot, what } = control;
+        view.model[slot] = control;
         const element = view.elements[slot];
         if (what & bits.shown) {
-            setShown(element, game.shown(slot));
+            setShown(element, control.shown);
             if (view.borders[slot])
-                setShown(view.borders[slot], game.shown(slot));
+                setShown(view.borders[slot], control.shown);
         }
         if (what & bits.enabled)
-            element.disabled = !game.enabled(slot);
+            element.disabled = !control.enabled;
         if (what & bits.caption) {
             if (element instanceof HTMLButtonElement)
                 setCaption(view, slot);
@@ -23,31 +30,26 @@ export function mirror(view) {
                 setLabelText(view, slot);
         }
     }
-    const description = game.windowDescription();
-    if (view.windowDescription.textContent !== description)
-        view.windowDescription.textContent = description;
-    describeCombs(view);
-    announce(view);
+    if (update.description !== undefined)
+        view.windowDescription.textContent = update.description;
+    describeCombs(view, update);
+    announce(view, update.announcement);
 }
 
 // Every comb button in play carries its comb's description, so a reader
-// browsing the page hears the sides as well as one tabbing; only combs whose
-// text changed are touched. The picked comb's change-place button is pressed.
-function describeCombs(view) {
-    const { game } = view;
-    const texts = game.combDescriptions();
-    texts.forEach((text, comb) => {
-        if (view.described[comb] === text)
-            return;
-        view.described[comb] = text;
+// browsing the page hears the sides as well as one tabbing; the core sends
+// only the descriptions that changed. The picked comb's change-place button
+// is pressed.
+function describeCombs(view, update) {
+    for (const [comb, text] of update.combs) {
         for (const slot of view.combs[comb]) {
             if (text)
                 view.elements[slot].setAttribute('aria-description', text);
             else
                 view.elements[slot].removeAttribute('aria-description');
         }
-    });
-    const picked = game.picked();
+    }
+    const { picked } = update;
     if (picked !== view.picked) {
         if (view.picked >= 0)
             view.elements[view.combs[view.picked][1]].setAttribute('aria-pressed', 'false');
@@ -59,8 +61,7 @@ function describeCombs(view) {
 
 // The event's sentence, in a fresh node so that the same sentence twice
 // running is spoken twice; "" empties the region, which speaks nothing.
-function announce(view) {
-    const text = view.game.announcement();
+function announce(view, text) {
     if (!text && !view.live.firstChild)
         return;
     if (text) {

@@ -3,12 +3,16 @@
 // adds no field to it.
 //
 //   core      the core module, for its free functions: lineWidth(scale) and
-//             lineRuns(slot, scale), a line's device pixels at a scale
+//             linePaths(scale), every line's device pixels at a scale
 //   design    the core's fixed tables, written into the page by the build
 //             (designtool.cpp): client size, colours, fonts, every control's
 //             layout, the Tab order, the countdown's interval (countdownMs);
 //             never changed
 //   game      the core's running game (a core.Game): events and the model
+//   model     slot → that control as last mirrored from the core (a
+//             snapshot, then each event's update): { shown, enabled, text,
+//             keyIndex, key, name }, a button's text without the "&"; until
+//             the whole page is built, only the shown controls
 //   bits      the core's change bits for what mirror() reads: shown, enabled,
 //             caption
 //   root      the client area's element
@@ -23,7 +27,6 @@
 //   windowDescription  the element that speaks the window's progress text
 //   live      the polite live region that speaks each event's announcement
 //   combs     comb → its three buttons' slots, red, yellow, green (design.combs)
-//   described comb → the description its buttons carry now
 //   picked    the comb whose change-place button is pressed, or -1
 //   touch     the finger or pen now down on the board: { pointerId, slot },
 //             slot the button it will press or -1; null when none is
@@ -36,6 +39,7 @@ export function makeView(core, root, windowDescription, live) {
         core,
         design,
         game: new core.Game(),
+        model: [],
         bits: {
             shown: core.kShownChanged,
             enabled: core.kEnabledChanged,
@@ -51,7 +55,6 @@ export function makeView(core, root, windowDescription, live) {
         windowDescription,
         live,
         combs: design.combs,
-        described: [],
         picked: -1,
         touch: null,
         touchUp: -Infinity,
