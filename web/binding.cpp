@@ -220,38 +220,56 @@ std::string pageDesign()
 
 // Every line's device pixels at a device scale, as the window fills them,
 // as SVG path data: one text line per slot, in slot order, each run a
-// closed rectangle, and empty for a slot that is no line. One call and one
-// string for all of them: a call per line and the page's own formatting of
-// some four thousand runs took longer than the rest of the title screen's
-// placing.
-std::string linePaths(double scale)
+// closed rectangle, and empty for a slot that is no line. One call for all
+// of them, as UTF-8 bytes in a view of the module's memory for the page to
+// decode at once: a call per line and the page's own formatting of some
+// four thousand runs took longer than the rest of the title screen's
+// placing, and a std::string crosses to the page a byte at a time.
+val linePaths(double scale)
 {
-    std::string out;
-    const auto number = [&out](int v) {
-        char digits[12];
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    static std::vector<char> text;
+    text.clear();
+    const auto put = [](char*& at, int v) {
+        if (v < 0) {
+            *at++ = '-';
+            v = -v;
+        }
+        char digits[10];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        while (n > 0)
+            *at++ = digits[--n];
     };
     for (int slot = 0; slot < kControlCount; ++slot) {
         if (slot > 0)
-            out += '\n';
+            text.push_back('\n');
         const layout::Segment* s = scale > 0 ? layout::segmentOf(controlAt(slot)) : nullptr;
         if (!s)
             continue;
-        for (const layout::DeviceRun& r : layout::lineRuns(*s, scale)) {
-            out += 'M';
-            number(r.x);
-            out += ' ';
-            number(r.y);
-            out += 'h';
-            number(r.width);
-            out += 'v';
-            number(r.height);
-            out += 'h';
-            number(-r.width);
-            out += 'z';
+        const std::vector<layout::DeviceRun> runs = layout::lineRuns(*s, scale);
+        // "M" x " " y "h" w "v" h "h" -w "z": five numbers of at most 11 characters.
+        const std::size_t end = text.size();
+        text.resize(end + runs.size() * 64);
+        char* at = text.data() + end;
+        for (const layout::DeviceRun& r : runs) {
+            *at++ = 'M';
+            put(at, r.x);
+            *at++ = ' ';
+            put(at, r.y);
+            *at++ = 'h';
+            put(at, r.width);
+            *at++ = 'v';
+            put(at, r.height);
+            *at++ = 'h';
+            put(at, -r.width);
+            *at++ = 'z';
         }
+        text.resize(static_cast<std::size_t>(at - text.data()));
     }
-    return out;
+    return val(emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
 }
 
 // A one-pixel line's width in device pixels at a device scale.

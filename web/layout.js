@@ -437,7 +437,7 @@ export function place(view, wanted = () => true) {
         if (!element || !wanted(slot))
             return;
         if (entry.kind === 'line') {
-            paths ??= core.linePaths(device).split('\n');
+            paths ??= new TextDecoder().decode(core.linePaths(device)).split('\n');
             element.setAttribute('d', paths[slot]);
             return;
         }
