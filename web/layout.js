@@ -113,24 +113,14 @@ function placeBox(box, left, top) {
     box.style.transform = left === x && top === y ? '' : `translate(${left - x}px, ${top - y}px)`;
 }
 
-// Redraws the glyphs of a control's text for the current scale.
-function drawText(view, slot) {
-    const { design } = view;
-    const { faces, device, dpr, scale } = view.text;
-    const element = view.elements[slot];
-    const entry = design.controls[slot];
-    let ink = element.querySelector(':scope > .ink');
-    if (!device) // not placed yet; place() draws every text
-        return;
-    const caption = view.model[slot];
-    if (!ink) {
-        ink = document.createElement('span');
-        ink.className = 'ink';
-        ink.setAttribute('aria-hidden', 'true');
-        element.append(ink);
-    }
-    const text = caption.text;
-    const keyIndex = entry.kind === 'button' ? caption.keyIndex : -1;
+// Where the toolkit puts the glyphs of `text` in control `slot` at the
+// current scale, in CSS pixels from the element's padding box: each glyph's
+// pen position (x, none for a space), the top of a glyph's box (top, a
+// whole pixel, and shift, the transform that moves it the rest of the way
+// to the device pixel), and for an access key its underline's box.
+function lineAt(view, slot, text, keyIndex) {
+    const { faces, device, dpr } = view.text;
+    const entry = view.design.controls[slot];
     const face = faces[entry.font];
     const line = shapeLine(face, text, keyIndex);
     const r = textRect(view, entry);
@@ -150,19 +140,12 @@ function drawText(view, slot) {
     // and moves it by a transform to the device pixel.
     const top = (baselineY - originY) / dpr - face.baseline;
     const wholeTop = Math.floor(top);
-    const shift = top === wholeTop ? '' : `translateY(${top - wholeTop}px)`;
-    const parts = [];
+    const x = [];
     for (let i = 0; i < text.length; i += 1) {
-        if (text[i] === ' ')
-            continue;
         const quarter = Math.floor(toDevice(left + line.x[i]) / 16) / 4;
-        const glyph = document.createElement('span');
-        glyph.dataset.glyph = text[i];
-        glyph.style.left = `${(quarter - originX) / dpr}px`;
-        glyph.style.top = `${wholeTop}px`;
-        glyph.style.transform = shift;
-        parts.push(glyph);
+        x.push(text[i] === ' ' ? null : (quarter - originX) / dpr);
     }
+    let underline = null;
     if (keyIndex >= 0) {
         // The toolkit's underline: from the whole pixel left of the letter's
         // pen to that after its advance, centred half a pixel below the
@@ -176,14 +159,67 @@ function drawText(view, slot) {
         const half = face.underlineWidth / 64 * device / 2;
         const y0 = Math.round(centre - half);
         const y1 = Math.max(y0 + 1, Math.round(centre + half));
+        underline = {
+            left: (Math.round(x0 * device) - originX) / dpr,
+            top: (y0 - originY) / dpr,
+            width: (Math.round(x1 * device) - Math.round(x0 * device)) / dpr,
+            height: (y1 - y0) / dpr,
+        };
+    }
+    return { face, x, top: wholeTop, shift: top === wholeTop ? '' : `translateY(${top - wholeTop}px)`, underline };
+}
+
+// Redraws the glyphs of a control's text for the current scale. A side
+// label shows one character and speaks its name beside it, so its text's
+// own span is that glyph, placed; any other text keeps its span for speech,
+// unseen, and has its glyphs drawn one by one in an ink layer over it.
+function drawText(view, slot) {
+    const { device, scale } = view.text;
+    if (!device) // not placed yet; place() draws every text
+        return;
+    const element = view.elements[slot];
+    const caption = view.model[slot];
+    const text = caption.text;
+    const keyIndex = element instanceof HTMLButtonElement ? caption.keyIndex : -1;
+    const at = lineAt(view, slot, text, keyIndex);
+    const font = `${at.face.weight} ${at.face.pixels * scale}px "${at.face.family}"`;
+    if (view.spoken[slot]) {
+        const glyph = element.firstChild;
+        glyph.style.font = font;
+        glyph.style.textRendering = textRendering(device);
+        glyph.style.left = `${at.x[0] ?? 0}px`;
+        glyph.style.top = `${at.top}px`;
+        glyph.style.transform = at.shift;
+        return;
+    }
+    let ink = element.querySelector(':scope > .ink');
+    if (!ink) {
+        ink = document.createElement('span');
+        ink.className = 'ink';
+        ink.setAttribute('aria-hidden', 'true');
+        element.append(ink);
+    }
+    const parts = [];
+    at.x.forEach((x, i) => {
+        if (x === null)
+            return;
+        const glyph = document.createElement('span');
+        glyph.dataset.glyph = text[i];
+        glyph.style.left = `${x}px`;
+        glyph.style.top = `${at.top}px`;
+        glyph.style.transform = at.shift;
+        parts.push(glyph);
+    });
+    if (at.underline) {
+        const u = at.underline;
         const bar = document.createElement('span');
         bar.className = 'underline';
-        placeBox(bar, (Math.round(x0 * device) - originX) / dpr, (y0 - originY) / dpr);
-        bar.style.width = `${(Math.round(x1 * device) - Math.round(x0 * device)) / dpr}px`;
-        bar.style.height = `${(y1 - y0) / dpr}px`;
+        placeBox(bar, u.left, u.top);
+        bar.style.width = `${u.width}px`;
+        bar.style.height = `${u.height}px`;
         parts.push(bar);
     }
-    ink.style.font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
+    ink.style.font = font;
     ink.style.textRendering = textRendering(device);
     ink.replaceChildren(...parts);
 }
@@ -356,6 +392,7 @@ export function buildPage(view, wanted = () => true) {
                 label.style.zIndex = String(design.controls.length - slot);
                 view.elements[slot] = label;
                 if (entry.name.startsWith('Lblnumb')) {
+                    label.firstChild.classList.add('glyph');
                     label.firstChild.setAttribute('aria-hidden', 'true');
                     const spoken = document.createElement('span');
                     spoken.className = 'spoken';
