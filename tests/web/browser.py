@@ -17,7 +17,7 @@ ROOT = HERE.parent.parent
 
 def page_path():
     """The one page file: VELMORA_PAGE, else build/web/velmora.html."""
-    path = Path(os.environ.get("VELMORA_PAGE", ROOT / "build" / "web" / "velmora.html"))
+    path = Path(os.environ.get("VELMORA_PAGE", ROOT / "build" / "web" / "velmora.html")).resolve()
     if not path.is_file():
         raise SystemExit(f"no page at {path}: run make web")
     return path
