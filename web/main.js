@@ -16,19 +16,11 @@ function notice(text) {
     p.hidden = false;
 }
 
-function decode(base64) {
-    const bytes = atob(base64);
-    const out = new Uint8Array(bytes.length);
-    for (let i = 0; i < bytes.length; i += 1)
-        out[i] = bytes.charCodeAt(i);
-    return out.buffer;
-}
-
 // The subsets travel inside the page, so nothing is fetched for them.
 function loadFonts() {
     const fonts = JSON.parse(document.getElementById('velmora-fonts').textContent);
     return Promise.all(fonts.map((f) => {
-        const face = new FontFace(f.family, decode(f.data), { weight: String(f.weight) });
+        const face = new FontFace(f.family, velmoraBytes(f.data), { weight: String(f.weight) });
         document.fonts.add(face);
         return face.load();
     }));
