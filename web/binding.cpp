@@ -54,9 +54,10 @@ const char* alignName(layout::Align align)
     return "center";
 }
 
-// A JSON text built with val's set and push: the design crosses to the
-// page as one string for JSON.parse, where building it as JS objects took a
-// call across the boundary for every field, 15 ms on a fast desktop.
+// A JSON text, built with set and push as a val would be: the design and
+// each event's changes cross to the page as one string for JSON.parse, where
+// building them as JS objects took a call across the boundary for every
+// field (15 ms on a fast desktop for the design).
 class Json {
 public:
     static Json object() { return Json('{', '}'); }
@@ -169,9 +170,59 @@ Json layoutOf(ControlId id)
     return entry;
 }
 
+// Every line's device pixels at a device scale, as the window fills them,
+// as SVG path data: one text line per slot, in slot order, each run a
+// closed rectangle, and empty for a slot that is no line. One call for all
+// of them, as UTF-8 bytes in a view of the module's memory for the page to
+// decode at once: a call per line and the page's own formatting of some
+// four thousand runs took longer than the rest of the title screen's
+// placing, and a std::string crosses to the page a byte at a time.
+val linePaths(double scale)
+{
+    static std::vector<char> text;
+    text.clear();
+    const auto put = [](char*& at, int v) { at = std::to_chars(at, at + 11, v).ptr; };
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        if (slot > 0)
+            text.push_back('\n');
+        const layout::Segment* s = scale > 0 ? layout::segmentOf(controlAt(slot)) : nullptr;
+        if (!s)
+            continue;
+        const std::vector<layout::DeviceRun> runs = layout::lineRuns(*s, scale);
+        // "M" x " " y "h" w "v" h "h" -w "z": five numbers of at most 11 characters.
+        const std::size_t end = text.size();
+        text.resize(end + runs.size() * 64);
+        char* at = text.data() + end;
+        for (const layout::DeviceRun& r : runs) {
+            *at++ = 'M';
+            put(at, r.x);
+            *at++ = ' ';
+            put(at, r.y);
+            *at++ = 'h';
+            put(at, r.width);
+            *at++ = 'v';
+            put(at, r.height);
+            *at++ = 'h';
+            put(at, -r.width);
+            *at++ = 'z';
+        }
+        text.resize(static_cast<std::size_t>(at - text.data()));
+    }
+    return val(emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
+}
+
+// A one-pixel line's width in device pixels at a device scale.
+int lineWidth(double scale)
+{
+    return layout::lineWidth(scale);
+}
+
+} // namespace
+
 // Everything that never changes, as JSON: the client area, colours, fonts,
-// every control's layout and the Tab order.
-std::string pageDesign()
+// every control's layout and the Tab order. The build writes it into the
+// page (designtool.cpp), so the page reads it without a call into the core.
+std::string designJson()
 {
     Json out = Json::object();
     out.set("width", layout::px(layout::kClientWidth));
@@ -216,75 +267,6 @@ std::string pageDesign()
     out.set("turnHint", std::string(kTurnHint));
     out.set("hintColour", css(layout::kLightGrey));
     return out.str();
-}
-
-// Every line's device pixels at a device scale, as the window fills them,
-// as SVG path data: one text line per slot, in slot order, each run a
-// closed rectangle, and empty for a slot that is no line. One call for all
-// of them, as UTF-8 bytes in a view of the module's memory for the page to
-// decode at once: a call per line and the page's own formatting of some
-// four thousand runs took longer than the rest of the title screen's
-// placing, and a std::string crosses to the page a byte at a time.
-val linePaths(double scale)
-{
-    static std::vector<char> text;
-    text.clear();
-    const auto put = [](char*& at, int v) {
-        if (v < 0) {
-            *at++ = '-';
-            v = -v;
-        }
-        char digits[10];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v > 0);
-        while (n > 0)
-            *at++ = digits[--n];
-    };
-    for (int slot = 0; slot < kControlCount; ++slot) {
-        if (slot > 0)
-            text.push_back('\n');
-        const layout::Segment* s = scale > 0 ? layout::segmentOf(controlAt(slot)) : nullptr;
-        if (!s)
-            continue;
-        const std::vector<layout::DeviceRun> runs = layout::lineRuns(*s, scale);
-        // "M" x " " y "h" w "v" h "h" -w "z": five numbers of at most 11 characters.
-        const std::size_t end = text.size();
-        text.resize(end + runs.size() * 64);
-        char* at = text.data() + end;
-        for (const layout::DeviceRun& r : runs) {
-            *at++ = 'M';
-            put(at, r.x);
-            *at++ = ' ';
-            put(at, r.y);
-            *at++ = 'h';
-            put(at, r.width);
-            *at++ = 'v';
-            put(at, r.height);
-            *at++ = 'h';
-            put(at, -r.width);
-            *at++ = 'z';
-        }
-        text.resize(static_cast<std::size_t>(at - text.data()));
-    }
-    return val(emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
-}
-
-// A one-pixel line's width in device pixels at a device scale.
-int lineWidth(double scale)
-{
-    return layout::lineWidth(scale);
-}
-
-} // namespace
-
-// The design as JSON, for the build to write into the page (designtool.cpp):
-// it never changes, so the page reads it without a call into the core.
-std::string designJson()
-{
-    return pageDesign();
 }
 
 // The running game as the page sees it.

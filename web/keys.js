@@ -29,7 +29,7 @@ export function listenKeys(view, handle) {
         const slot = view.slotOf.get(document.activeElement);
         if (e.key in kArrows && !e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && slot !== undefined) {
             const target = game.arrowTarget(slot, kArrows[e.key]);
-            if (target >= 0 || view.combs.some((c) => c.includes(slot))) {
+            if (target >= 0 || view.design.combs.some((c) => c.includes(slot))) {
                 e.preventDefault();
                 if (target >= 0)
                     view.elements[target].focus();

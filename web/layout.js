@@ -65,9 +65,16 @@ function textFace(font, embedded) {
     };
 }
 
+// The fonts the page carries, with their metrics: read once, for their faces
+// (main.js) and for the text's layout.
+let embeddedFonts = null;
+export function pageFonts() {
+    embeddedFonts ??= JSON.parse(document.getElementById('velmora-fonts').textContent);
+    return embeddedFonts;
+}
+
 function textFaces(design) {
-    const embedded = JSON.parse(document.getElementById('velmora-fonts').textContent);
-    return design.fonts.map((font) => textFace(font, embedded));
+    return design.fonts.map((font) => textFace(font, pageFonts()));
 }
 
 // The pen positions of a line's glyphs and its advance, in 1/64 pixel. The
@@ -182,11 +189,9 @@ function drawText(view, slot) {
     const text = caption.text;
     const keyIndex = element instanceof HTMLButtonElement ? caption.keyIndex : -1;
     const at = lineAt(view, slot, text, keyIndex);
-    const font = `${at.face.weight} ${at.face.pixels * scale}px "${at.face.family}"`;
     if (view.spoken[slot]) {
         const glyph = element.firstChild;
-        glyph.style.font = font;
-        glyph.style.textRendering = textRendering(device);
+        setFace(glyph, at.face, scale, device);
         glyph.style.left = `${at.x[0] ?? 0}px`;
         glyph.style.top = `${at.top}px`;
         glyph.style.transform = at.shift;
@@ -219,8 +224,7 @@ function drawText(view, slot) {
         bar.style.height = `${u.height}px`;
         parts.push(bar);
     }
-    ink.style.font = font;
-    ink.style.textRendering = textRendering(device);
+    setFace(ink, at.face, scale, device);
     ink.replaceChildren(...parts);
 }
 
@@ -230,16 +234,21 @@ function textRendering(device) {
     return device === 1 ? 'auto' : 'geometricPrecision';
 }
 
+// Sets a box's font to a face at a scale, rendered as the toolkit would.
+function setFace(box, face, scale, device) {
+    box.style.font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
+    box.style.textRendering = textRendering(device);
+}
+
 // Where a font's baseline falls in a glyph's box at the current size.
 function measureBaselines(faces, scale, device) {
     const probe = document.createElement('div');
     probe.style.cssText = 'position: absolute; left: 0; top: 0; visibility: hidden; white-space: pre';
-    probe.style.textRendering = textRendering(device);
     document.body.append(probe);
     for (const face of faces) {
         const box = document.createElement('span');
         box.style.cssText = 'position: absolute; left: 0; top: 0';
-        box.style.font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
+        setFace(box, face, scale, device);
         const mark = document.createElement('span');
         mark.style.cssText = 'display: inline-block; width: 0; height: 0';
         box.append('x', mark);
@@ -250,11 +259,20 @@ function measureBaselines(faces, scale, device) {
 }
 
 // Shows or hides an element; SVG lines have no hidden attribute.
-export function setShown(element, shown) {
+function setShown(element, shown) {
     if (element instanceof SVGElement)
         element.style.display = shown ? '' : 'none';
     else
         element.hidden = !shown;
+}
+
+// Shows or hides a control as the model holds it, with a bordered label's
+// fill and border.
+export function setControlShown(view, slot) {
+    const { shown } = view.model[slot];
+    setShown(view.elements[slot], shown);
+    if (view.borders[slot])
+        setShown(view.borders[slot], shown);
 }
 
 // Fills a button with its caption, the access key's letter underlined. One
@@ -401,9 +419,7 @@ export function buildPage(view, wanted = () => true) {
                 }
                 setLabelText(view, slot);
             }
-            setShown(view.elements[slot], model[slot].shown);
-            if (view.borders[slot])
-                setShown(view.borders[slot], model[slot].shown);
+            setControlShown(view, slot);
             view.slotOf.set(view.elements[slot], slot);
         }
         if (view.elements[slot])
@@ -422,11 +438,11 @@ export function buildPage(view, wanted = () => true) {
         if (!view.elements[slot] && wanted(slot)) {
             const button = makeButton(view, design.controls[slot], slot);
             button.style.zIndex = String(design.controls.length + 1 + i);
-            setShown(button, model[slot].shown);
+            setControlShown(view, slot);
             button.disabled = !model[slot].enabled;
             // The picked state is a pressed state: every change-place
             // button says whether it is pressed.
-            if (view.combs.some((comb) => comb[1] === slot))
+            if (design.combs.some((comb) => comb[1] === slot))
                 button.setAttribute('aria-pressed', 'false');
             view.slotOf.set(button, slot);
         }
@@ -460,8 +476,11 @@ export function place(view, wanted = () => true) {
     design.fonts.forEach((font, i) => {
         root.style.setProperty(`--font-${i}`, `${font.bold ? 700 : 400} ${font.pixels * scale}px ${fontFamily(font)}`);
     });
+    // A forced layout of the whole page: only when the fonts' size changed,
+    // not when the rest of the page is placed at the same scale.
+    if (view.text.scale !== scale || view.text.dpr !== dpr || !view.text.device)
+        measureBaselines(view.text.faces, scale, device);
     Object.assign(view.text, { device, dpr, scale });
-    measureBaselines(view.text.faces, scale, device);
 
     // The SVG's units are device pixels, so each run is whole pixels.
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);

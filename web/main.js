@@ -1,7 +1,7 @@
 // Starts the page: the embedded fonts, the game module, the elements of the
 // title screen and the listeners. A browser that cannot run the game gets
 // one sentence instead of a blank page.
-import { buildPage, place } from './layout.js';
+import { buildPage, pageFonts, place } from './layout.js';
 import { listen } from './input.js';
 import { focusOffered } from './keys.js';
 import { readModel } from './mirror.js';
@@ -18,8 +18,7 @@ function notice(text) {
 
 // The subsets travel inside the page, so nothing is fetched for them.
 function loadFonts() {
-    const fonts = JSON.parse(document.getElementById('velmora-fonts').textContent);
-    return Promise.all(fonts.map((f) => {
+    return Promise.all(pageFonts().map((f) => {
         const face = new FontFace(f.family, velmoraBytes(f.data), { weight: String(f.weight) });
         document.fonts.add(face);
         return face.load();

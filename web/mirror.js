@@ -1,6 +1,6 @@
 // Mirrors the core's control model into the elements after each event,
 // touching only what the core says changed, as the window's refresh() does.
-import { setCaption, setLabelText, setShown } from './layout.js';
+import { setCaption, setControlShown, setLabelText } from './layout.js';
 
 // Reads the state of every control, or of the shown ones only, into the
 // model; before any event, or between events.
@@ -16,11 +16,8 @@ export function mirror(view) {
         const { slot, what } = control;
         view.model[slot] = control;
         const element = view.elements[slot];
-        if (what & bits.shown) {
-            setShown(element, control.shown);
-            if (view.borders[slot])
-                setShown(view.borders[slot], control.shown);
-        }
+        if (what & bits.shown)
+            setControlShown(view, slot);
         if (what & bits.enabled)
             element.disabled = !control.enabled;
         if (what & bits.caption) {
@@ -42,7 +39,7 @@ export function mirror(view) {
 // is pressed.
 function describeCombs(view, update) {
     for (const [comb, text] of update.combs) {
-        for (const slot of view.combs[comb]) {
+        for (const slot of view.design.combs[comb]) {
             if (text)
                 view.elements[slot].setAttribute('aria-description', text);
             else
@@ -52,9 +49,9 @@ function describeCombs(view, update) {
     const { picked } = update;
     if (picked !== view.picked) {
         if (view.picked >= 0)
-            view.elements[view.combs[view.picked][1]].setAttribute('aria-pressed', 'false');
+            view.elements[view.design.combs[view.picked][1]].setAttribute('aria-pressed', 'false');
         if (picked >= 0)
-            view.elements[view.combs[picked][1]].setAttribute('aria-pressed', 'true');
+            view.elements[view.design.combs[picked][1]].setAttribute('aria-pressed', 'true');
         view.picked = picked;
     }
 }

@@ -94,7 +94,7 @@ export function placeHint(view) {
         document.body.append(hint);
         view.hint = hint;
     }
-    const show = view.showTurnHint(window.innerWidth, window.innerHeight);
+    const show = view.core.showTurnHint(window.innerWidth, window.innerHeight);
     view.hint.hidden = !show;
     if (show) {
         // In the empty space under the board, never over it; read from the

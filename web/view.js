@@ -3,7 +3,9 @@
 // adds no field to it.
 //
 //   core      the core module, for its free functions: lineWidth(scale) and
-//             linePaths(scale), every line's device pixels at a scale
+//             linePaths(scale), every line's device pixels at a scale, and
+//             showTurnHint(width, height), when the turn-your-phone
+//             sentence shows
 //   design    the core's fixed tables, written into the page by the build
 //             (designtool.cpp): client size, colours, fonts, every control's
 //             layout, the Tab order, the countdown's interval (countdownMs);
@@ -26,13 +28,11 @@
 //   slotOf    element → its slot, for events
 //   windowDescription  the element that speaks the window's progress text
 //   live      the polite live region that speaks each event's announcement
-//   combs     comb → its three buttons' slots, red, yellow, green (design.combs)
 //   picked    the comb whose change-place button is pressed, or -1
 //   touch     the finger or pen now down on the board: { pointerId, slot },
 //             slot the button it will press or -1; null when none is
 //   touchUp   the time stamp of the last finger or pen lifted, anywhere
 //   hint      the turn-your-phone sentence's element, once placed
-//   showTurnHint  the core's rule for when that sentence shows
 export function makeView(core, root, windowDescription, live) {
     const design = JSON.parse(document.getElementById('velmora-design').textContent);
     return {
@@ -54,11 +54,9 @@ export function makeView(core, root, windowDescription, live) {
         slotOf: new Map(),
         windowDescription,
         live,
-        combs: design.combs,
         picked: -1,
         touch: null,
         touchUp: -Infinity,
         hint: null,
-        showTurnHint: core.showTurnHint,
     };
 }
