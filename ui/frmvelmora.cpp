@@ -542,12 +542,11 @@ void Frmvelmora::paintEvent(QPaintEvent* event)
             painter.fillRect(r.x, r.y, r.width, r.height, colour);
     };
     const Controls& controls = m_mirror.controls();
-    for (int i = 0; i < static_cast<int>(kOutline.size()); ++i)
-        if (controls.shown({Control::Line1, i}))
-            draw(kOutline[i].line);
-    for (int i = 0; i < static_cast<int>(kLogo.size()); ++i)
-        if (controls.shown({Control::Line7, i}))
-            draw(kLogo[i]);
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        if (const Segment* s = segmentOf(id); s && controls.shown(id))
+            draw(*s);
+    }
 }
 
 } // namespace velmora::ui
