@@ -8,10 +8,7 @@
 # Usage: no-disk-no-network.sh <velmora binary>
 set -eu
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" = --play ]; then
     # ---------------------------------------------------------------- inside xvfb-run
@@ -92,11 +89,7 @@ if [ "${1:-}" = --play ]; then
     kill "$pid"
     # strace waits for all it follows: a bus daemon the game started would
     # hold it, and its trace already shows what that daemon wrote.
-    i=0
-    while kill -0 "$tracer" 2>/dev/null && [ "$i" -lt 100 ]; do
-        i=$((i + 1))
-        sleep 0.05
-    done
+    wait_until 100 gone "$tracer" || true
     exit 0
 fi
 

@@ -14,10 +14,7 @@
 # Usage: no-display.sh <velmora binary>
 set -eu
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 
 [ $# -eq 1 ] || fail "usage: $0 <velmora binary>"
 game=$(realpath "$1")
@@ -61,16 +58,13 @@ next_display() {
 # Starts Xvfb on display $1 with the options given after the name by which
 # it can be reached ($2); waits until it answers there.
 start_xvfb() {
-    local n=$1 name=$2 i=0
+    local n=$1 name=$2
     shift 2
     Xvfb ":$n" "$@" >"$work/xvfb$n.log" 2>&1 &
     helper_pids="$helper_pids $!"
     xvfb_pid=$!
-    until DISPLAY=$name XAUTHORITY="$work/auth" xdotool getdisplaygeometry >/dev/null 2>&1; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "Xvfb :$n did not start: $(cat "$work/xvfb$n.log")"
-        sleep 0.05
-    done
+    wait_until 200 env DISPLAY="$name" XAUTHORITY="$work/auth" xdotool getdisplaygeometry >/dev/null 2>&1 ||
+        fail "Xvfb :$n did not start: $(cat "$work/xvfb$n.log")"
 }
 
 # A server that never says a word: "listen ADDRESS" accepts connections on a
@@ -105,12 +99,7 @@ while True:
         time.sleep(60)
 ' "$1" "$2" "$work/silent-ready" &
     helper_pids="$helper_pids $!"
-    local i=0
-    while [ ! -e "$work/silent-ready" ]; do
-        i=$((i + 1))
-        [ "$i" -le 100 ] || fail "the silent server on $2 did not start"
-        sleep 0.05
-    done
+    wait_until 100 test -e "$work/silent-ready" || fail "the silent server on $2 did not start"
 }
 
 # ---- one run of the game ----
@@ -221,11 +210,7 @@ expect_window() {
     [ -n "$wid" ] || { kill $(marked) 2>/dev/null; fail "$name: no window named Velmora on $xname within 10 s: $(cat "$work/err")"; }
     pid=$(DISPLAY=$xname XAUTHORITY="$work/auth" xdotool getwindowpid "$wid")
     kill "$pid"
-    i=0
-    while kill -0 "$traced" 2>/dev/null && [ "$i" -lt 100 ]; do
-        i=$((i + 1))
-        sleep 0.05
-    done
+    wait_until 100 gone "$traced" || true
     [ ! -s "$work/err" ] || fail "$name: the window opened, but with lines on standard error:
 $(cat "$work/err")"
     expect_clean "$name"
@@ -364,12 +349,7 @@ if command -v dbus-daemon >/dev/null 2>&1; then
     mkdir -m 700 "$work/bus-run"
     dbus-daemon --session --nofork --address="unix:path=$work/bus-run/bus" >/dev/null 2>&1 &
     helper_pids="$helper_pids $!"
-    i=0
-    while [ ! -S "$work/bus-run/bus" ]; do
-        i=$((i + 1))
-        [ "$i" -le 100 ] || fail "the session bus for the test did not start"
-        sleep 0.05
-    done
+    wait_until 100 test -S "$work/bus-run/bus" || fail "the session bus for the test did not start"
     expect_window "a user bus in the runtime folder, no address" ":$live" XDG_RUNTIME_DIR="$work/bus-run" DISPLAY=":$live"
     grep -qF "connect(" "$work/trace" && grep -F "connect(" "$work/trace" | grep -qF "\"$work/bus-run/bus\"" ||
         fail "a user bus in the runtime folder: the game did not connect to it"

@@ -10,10 +10,7 @@
 # Usage: wayland.sh <velmora binary> <closer module> <app id>
 set -eu
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 
 [ $# -eq 3 ] || fail "usage: $0 <velmora binary> <closer module> <app id>"
 game=$(realpath "$1")
@@ -37,13 +34,12 @@ env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work/run" \
     weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 \
     --no-config --modules="$closer" --log="$work/weston.log" >"$work/weston.out" 2>&1 &
 weston_pid=$!
-i=0
-while [ ! -S "$work/run/wayland-test" ]; do
-    i=$((i + 1))
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston ended: $(cat "$work/weston.out" "$work/weston.log" 2>/dev/null)"
-    [ "$i" -le 200 ] || fail "weston did not open its socket in 10 s"
-    sleep 0.05
-done
+weston_listens() {
+    [ -S "$work/run/wayland-test" ] && return 0
+    gone "$weston_pid" && fail "weston ended: $(cat "$work/weston.out" "$work/weston.log" 2>/dev/null)"
+    return 1
+}
+wait_until 200 weston_listens || fail "weston did not open its socket in 10 s"
 
 # The X socket, in the abstract namespace where X clients look first.
 x=""
@@ -64,12 +60,7 @@ while True:
     c.close()
 ' "$x" "$work/x-connections" &
 x_pid=$!
-i=0
-while [ ! -e "$work/x-connections" ]; do
-    i=$((i + 1))
-    [ "$i" -le 200 ] || fail "the counting X socket did not open"
-    sleep 0.05
-done
+wait_until 200 test -e "$work/x-connections" || fail "the counting X socket did not open"
 
 # Under the address sanitizer, the leak check at exit is left out here: the
 # toolkit's Wayland plugin and D-Bus leave a few allocations that are not
