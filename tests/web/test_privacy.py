@@ -3,15 +3,13 @@ the browser, asks the network for nothing once loaded, from disk or from a
 web server alike, runs no code between countdown ticks, and a browser
 without WebAssembly gets a sentence, not a blank page."""
 
-import http.server
 import json
-import threading
 import time
 import unittest
-from functools import partial
 from urllib.parse import urlsplit
 
 from browser import Browser, page_path
+from loopback import Server
 from pagetest import PageTestCase
 
 NETWORK_SCHEMES = ("http", "https", "ws", "wss", "ftp", "file")
@@ -22,22 +20,6 @@ const dbs = indexedDB.databases ? indexedDB.databases() : Promise.resolve([]);
 dbs.then((list) => done({ cookie: document.cookie, local: localStorage.length, session: sessionStorage.length,
                           databases: list.length, caches: typeof caches }));
 """
-
-
-class Server:
-    """A static web server on loopback for the page's folder, for one test."""
-
-    def __init__(self):
-        handler = partial(http.server.SimpleHTTPRequestHandler, directory=str(page_path().parent))
-        handler.log_message = lambda *args: None
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-        self.url = f"http://127.0.0.1:{self.httpd.server_port}/{page_path().name}"
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
 
 
 class IdleTest(PageTestCase):
@@ -91,8 +73,8 @@ class PrivacyTest(unittest.TestCase):
         return urls
 
     def test_nothing_kept_nothing_sent(self):
-        server = Server()
-        for url in (None, server.url):
+        server = Server(page_path().parent)
+        for url in (None, server.url + page_path().name):
             with self.subTest(url=url or "file"):
                 browser = Browser(logging=True)
                 try:

@@ -2,20 +2,18 @@
 visit, takes a new build on the next start, and keeps nothing but its own
 files in its one cache; the page file opened from disk has no service worker."""
 
-import http.server
 import json
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
-from functools import partial
 from pathlib import Path
 
 from browser import ROOT, page_path
+from loopback import Server
 from pagetest import Page
 
 sys.path.insert(0, str(ROOT / "web"))
@@ -36,38 +34,6 @@ const done = arguments[arguments.length - 1];
            databases: dbs.length, cached, controlled: !!navigator.serviceWorker.controller });
 })().catch((e) => done({ error: String(e) }));
 """
-
-
-class Server:
-    """A static web server on loopback for a folder; `down` makes it drop
-    every request, as a host out of reach would."""
-
-    def __init__(self, folder):
-        server = self
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def __init__(self, *args, **kwargs):
-                super().__init__(*args, directory=str(folder), **kwargs)
-
-            def log_message(self, *args):
-                pass
-
-            def handle_one_request(self):
-                if server.down:
-                    self.close_connection = True
-                    self.rfile.readline()
-                    return
-                super().handle_one_request()
-
-        self.down = False
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-        self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
 
 
 def build_site(page, out):

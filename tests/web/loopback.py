@@ -1,0 +1,35 @@
+"""A static web server on loopback for a folder, for the page tests that
+load the page over HTTP; `down` makes it drop every request, as a host out
+of reach would."""
+
+import http.server
+import threading
+
+
+class Server:
+    def __init__(self, folder):
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=str(folder), **kwargs)
+
+            def log_message(self, *args):
+                pass
+
+            def handle_one_request(self):
+                if server.down:
+                    self.close_connection = True
+                    self.rfile.readline()
+                    return
+                super().handle_one_request()
+
+        self.down = False
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
