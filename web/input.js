@@ -1,7 +1,7 @@
 // The page's events: clicks and taps of the buttons, Alt+letter access keys,
 // the countdown timer and changes of the viewport. Every event goes to the
 // core and is then mirrored; nothing runs between events.
-import { place } from './layout.js';
+import { place, readyFonts } from './layout.js';
 import { listenKeys } from './keys.js';
 import { mirror } from './mirror.js';
 import { listenTouch, placeHint } from './touch.js';
@@ -92,6 +92,7 @@ export function listen(view) {
     // no event of its own, so a media query for the present one stands in.
     const replace = () => {
         place(view);
+        readyFonts(view);
         placeHint(view);
     };
     window.addEventListener('resize', replace);

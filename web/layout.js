@@ -258,6 +258,31 @@ function measureBaselines(faces, scale, device) {
     probe.remove();
 }
 
+// Lays out a character in each font kind as the controls take it, in a
+// hidden probe, once per scale. A font's first use at a size (its family
+// matched, its face made ready) costs more than the layout of a whole
+// board, and would otherwise fall on the first click that shows a control
+// in it, Start; run once the title screen is drawn, it falls on no input.
+export function readyFonts(view) {
+    const { root, design, text } = view;
+    const key = `${text.scale} ${text.dpr}`;
+    if (!text.device || text.ready === key)
+        return;
+    const probe = document.createElement('div');
+    probe.setAttribute('aria-hidden', 'true');
+    probe.style.cssText = 'position: absolute; left: 0; top: 0; visibility: hidden; white-space: pre';
+    for (let i = 0; i < design.fonts.length; i += 1) {
+        const box = document.createElement('span');
+        box.style.font = `var(--font-${i})`;
+        box.textContent = 'x';
+        probe.append(box);
+    }
+    root.append(probe);
+    probe.getBoundingClientRect();
+    probe.remove();
+    text.ready = key;
+}
+
 // Shows or hides an element; SVG lines have no hidden attribute.
 function setShown(element, shown) {
     if (element instanceof SVGElement)

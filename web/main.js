@@ -1,7 +1,7 @@
 // Starts the page: the embedded fonts, the game module, the elements of the
 // title screen and the listeners. A browser that cannot run the game gets
 // one sentence instead of a blank page.
-import { buildPage, pageFonts, place } from './layout.js';
+import { buildPage, pageFonts, place, readyFonts } from './layout.js';
 import { listen } from './input.js';
 import { focusOffered } from './keys.js';
 import { readModel } from './mirror.js';
@@ -65,6 +65,7 @@ async function start() {
             buildPage(view);
             // The title's own are placed already, and again by any resize.
             place(view, (slot) => !early[slot]);
+            readyFonts(view);
             // The whole page is built and placed: what the tests wait for.
             performance.mark('velmora-ready');
         });

@@ -21,7 +21,8 @@
 //   svg       the one SVG that holds the line segments
 //   text      how texts are drawn (layout.js): faces, each font kind's
 //             metrics as the window's toolkit has them, and the scale of
-//             the last place(): device (layout to device pixels), dpr, scale
+//             the last place(): device (layout to device pixels), dpr, scale;
+//             ready, the scale and dpr readyFonts() last readied the fonts for
 //   elements  slot → the element of that control
 //   spoken    slot → the hidden span that speaks a side label's name
 //   borders   slot → a bordered label's fill and border, a rectangle in svg
