@@ -1,7 +1,7 @@
 // The page's events: clicks and taps of the buttons, Alt+letter access keys,
 // the countdown timer and changes of the viewport. Every event goes to the
 // core and is then mirrored; nothing runs between events.
-import { place, readyFonts } from './layout.js';
+import { place, readyFonts, setControlShown } from './layout.js';
 import { listenKeys } from './keys.js';
 import { mirror } from './mirror.js';
 import { listenTouch, placeHint } from './touch.js';
@@ -55,15 +55,18 @@ export function listen(view) {
     const countdown = new Countdown(game, view.design.countdownMs, () => handle(() => game.tickCountdown()));
 
     // One event: the core acts, the elements follow, the timer follows its
-    // flag, and focus leaves a button the event hid for the button it offered.
+    // flag, and focus leaves a button the event hid for the button it
+    // offered, in one move, before that button goes.
     function handle(event) {
         const focused = view.slotOf.get(document.activeElement);
         event();
-        mirror(view);
+        const hideFocused = mirror(view, focused);
         countdown.follow();
         const next = game.focusAfter(focused ?? -1);
         if (next >= 0)
             view.elements[next].focus();
+        if (hideFocused)
+            setControlShown(view, focused);
     }
 
     view.root.addEventListener('click', (e) => {

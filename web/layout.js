@@ -258,11 +258,9 @@ function measureBaselines(faces, scale, device) {
     probe.remove();
 }
 
-// Lays out a character in each font kind as the controls take it, in a
-// hidden probe, once per scale. A font's first use at a size (its family
-// matched, its face made ready) costs more than the layout of a whole
-// board, and would otherwise fall on the first click that shows a control
-// in it, Start; run once the title screen is drawn, it falls on no input.
+// Lays out a character in each font kind, unseen, once per scale: a font's
+// first use at a size costs more than a whole board's layout, and would
+// fall on Start; run once the title screen is drawn, it falls on no input.
 export function readyFonts(view) {
     const { root, design, text } = view;
     const key = `${text.scale} ${text.dpr}`;

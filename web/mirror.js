@@ -9,15 +9,23 @@ export function readModel(view, shownOnly) {
         view.model[control.slot] = control;
 }
 
-export function mirror(view) {
+// A focused control the event hides is left on view for the caller to hide
+// once focus has moved (returns true), as the window's refresh does: hidden,
+// it would lose focus at once, a focus change and a style update of its own.
+export function mirror(view, focused) {
     const { bits } = view;
     const update = JSON.parse(view.game.update());
+    let hideFocused = false;
     for (const control of update.controls) {
         const { slot, what } = control;
         view.model[slot] = control;
         const element = view.elements[slot];
-        if (what & bits.shown)
-            setControlShown(view, slot);
+        if (what & bits.shown) {
+            if (slot === focused && !control.shown)
+                hideFocused = true;
+            else
+                setControlShown(view, slot);
+        }
         if (what & bits.enabled)
             element.disabled = !control.enabled;
         if (what & bits.caption) {
@@ -31,6 +39,7 @@ export function mirror(view) {
         view.windowDescription.textContent = update.description;
     describeCombs(view, update);
     announce(view, update.announcement);
+    return hideFocused;
 }
 
 // Every comb button in play carries its comb's description, so a reader

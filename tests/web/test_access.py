@@ -150,6 +150,21 @@ class KeyboardTest(PageTestCase):
             self.key(KEYS["Space"], clicks=["Cmdv0"])
         self.assertEqual(self.page.model["lives"], 2)
 
+    def test_focus_moves_once_from_a_button_an_event_hides(self):
+        # Straight from the button that goes to the one offered, as in the
+        # window: never through the page itself, which a reader would speak.
+        self.page.browser.js(
+            "window.__focus = [];"
+            "for (const type of ['focusin', 'focusout'])"
+            "    document.addEventListener(type, (e) => window.__focus.push("
+            "        [type, e.target.id, e.relatedTarget && e.relatedTarget.id]), true);")
+        for down, clicks, gone, offered in ((KEYS["Space"], ["Cmdstart"], "Cmdstart", "Cmdv0"),
+                                            (self.letter("q", "KeyQ"), ["Cmdquit"], "Cmdv0", "Cmdtryagain"),
+                                            (KEYS["Enter"], ["Cmdtryagain"], "Cmdtryagain", "Cmdv0")):
+            self.key(down, clicks=clicks)
+            moves = self.page.browser.js("const f = window.__focus; window.__focus = []; return f;")
+            self.assertEqual(moves, [["focusout", gone, offered], ["focusin", offered, gone]], clicks)
+
     def test_access_keys_by_the_letter_typed(self):
         # AZERTY: the key in QWERTY's Q place types "a", the one in A's place "q".
         self.key(self.letter("s", "KeyS"), clicks=["Cmdstart"])
