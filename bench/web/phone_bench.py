@@ -4,6 +4,8 @@ at 1x, 4x and 6x, printed, not judged. For each rate: the title screen drawn
 after a cold navigation (a fresh profile each time) beside a blank page in
 the same run, and how long each click or tap takes to reach its next frame
 (Start, a turn, a pick and change of place, Next level, Quit, Try again).
+A page's first Start does the most work and happens once per page, so it is
+timed on as many fresh pages as there are cold runs (median and slowest).
 Needs the page (make web) and the test build's referee (make test).
 Usage: bench/web/phone_bench.py [COLD-RUNS [RATE,RATE,...]]"""
 
@@ -144,6 +146,12 @@ def main():
                 figures["on a blank page"] = timed.blank(blank_input.as_uri())
             finally:
                 timed.close()
+            for _ in range(runs - 1):
+                timed = Timed(rate, phone)
+                try:
+                    figures["Start"].append(timed.press("Cmdstart"))
+                finally:
+                    timed.close()
             how = "tap at 844 x 390 @3" if phone else "click at 801 x 582"
             print(f"  {how}, to the next frame: " + "; ".join(
                 f"{name} {max(ms):.1f} ms" + (f" (median {statistics.median(ms):.1f})" if len(ms) > 1 else "")
