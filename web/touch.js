@@ -37,6 +37,10 @@ export function listenTouch(view, handle) {
     root.addEventListener('pointerdown', (e) => {
         if (!isTouch(e))
             return;
+        // The browser's own mouse press of a tap, after the finger lifts,
+        // would focus whatever is drawn there by then; the finger focuses
+        // its target, as a mouse press does its button.
+        e.preventDefault();
         // A second finger makes a pinch, not a press.
         if (view.touch) {
             release(view);
@@ -45,6 +49,8 @@ export function listenTouch(view, handle) {
         view.touch = { pointerId: e.pointerId, slot: targetAt(view, e) };
         root.classList.add('touching');
         shade(view, true);
+        if (view.touch.slot >= 0)
+            view.elements[view.touch.slot].focus();
     });
     // As with a button under the mouse: sliding off lets go, back on presses again.
     root.addEventListener('pointermove', (e) => {

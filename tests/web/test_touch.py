@@ -275,6 +275,30 @@ class TouchTargetsTest(unittest.TestCase):
         page.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         self.check(page, "(a finger slid off Cmdstart)")
 
+    def test_a_tap_leaves_focus_where_a_press_would(self):
+        page = self.phone(*PHONES[0])
+        focused = "return document.activeElement.id"
+        # Start hidden by its tap: focus to the level's first comb button.
+        page.tap_target(page.slot["Cmdstart"])
+        self.assertEqual(page.browser.js(focused), "Cmdv0")
+        # A tap in a comb's middle third, off every drawn button: that comb's
+        # change-place button, pressed and focused as by a mouse.
+        yellow = page.slot["Cmds1"]
+        drawn = [page.drawn(f"{c}1") for c in ("Cmdv", "Cmds", "Cmdm")]
+        while True:
+            x, y = page.point_in(yellow)
+            if not any(r[0] <= x <= r[2] and r[1] <= y <= r[3] for r in drawn):
+                break
+        page.touch_at(x, y, yellow)
+        self.check(page, f"(a tap on Cmds1 at {(x, y)})")
+        self.assertEqual(page.browser.js(focused), "Cmds1")
+        # A tap in the client area on no target leaves focus where it was.
+        corner = page.browser.js("const r = document.getElementById('client').getBoundingClientRect();"
+                                 "return [r.left + 3, r.top + 3];")
+        page.touch_at(*corner)
+        self.check(page, "(a tap in the client area's corner)")
+        self.assertEqual(page.browser.js(focused), "Cmds1")
+
 
 class TouchGameTest(unittest.TestCase):
     def test_whole_game_by_taps(self):
