@@ -8,7 +8,6 @@ import os
 import subprocess
 import time
 import unittest
-from pathlib import Path
 
 from browser import Browser
 
