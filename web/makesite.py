@@ -18,9 +18,11 @@ HEAD = """<link rel="manifest" href="manifest.webmanifest">
 <link rel="apple-touch-icon" href="{icon}">
 """
 # Registered from the hosted copy only; the file opened from disk has none.
+# A new build is looked for at every start: a browser's own check after a
+# navigation waits until it sees fit. Offline, the check fails, quietly.
 REGISTER = """<script>
 if ('serviceWorker' in navigator)
-    navigator.serviceWorker.register('sw.js');
+    navigator.serviceWorker.register('sw.js').then((r) => r.update().catch(() => {}));
 </script>
 """
 

@@ -35,6 +35,13 @@ const done = arguments[arguments.length - 1];
 })().catch((e) => done({ error: String(e) }));
 """
 
+# The registration's workers, to say where an update stopped.
+WORKERS = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration().then((r) => done(r && ['installing', 'waiting', 'active']
+    .map((k) => r[k] && `${k} ${r[k].scriptURL} ${r[k].state}`).filter(Boolean))).catch((e) => done(String(e)));
+"""
+
 
 def build_site(page, out):
     icons = sorted(p for p in SITE.iterdir() if p.suffix == ".png")
@@ -61,14 +68,15 @@ class SiteTest(unittest.TestCase):
         page.browser.driver.set_script_timeout(20)
         return page.browser.driver.execute_async_script(STORAGE)
 
-    def wait_for(self, what, predicate, seconds=20):
+    def wait_for(self, what, predicate, seconds=20, page=None):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             value = predicate()
             if value:
                 return value
             time.sleep(0.05)
-        self.fail(f"waited {seconds} s for {what}")
+        state = page and page.browser.driver.execute_async_script(WORKERS)
+        self.fail(f"waited {seconds} s for {what}; workers {state}, storage {page and self.storage(page)}")
 
     def offline(self, page, off):
         self.server.down = off
@@ -95,7 +103,8 @@ class SiteTest(unittest.TestCase):
         self.assertIn("maskable", {i["purpose"] for i in manifest["icons"]})
 
         # After one visit the worker holds the site: offline, the game starts and plays.
-        first = self.wait_for("the worker to take the page", lambda: (s := self.storage(page))["controlled"] and s)
+        first = self.wait_for("the worker to take the page", lambda: (s := self.storage(page))["controlled"] and s,
+                              page=page)
         self.assertEqual(len(first["cached"]), 1, first)
         self.offline(page, True)
         b.driver.refresh()
@@ -111,7 +120,7 @@ class SiteTest(unittest.TestCase):
         page.restart()
         self.assertTrue(b.js("return !!document.querySelector('meta[name=velmora-build]')"), "the old page is back")
         self.wait_for("the new cache alone", lambda: list(self.storage(page)["cached"]) != list(first["cached"])
-                      and len(self.storage(page)["cached"]) == 1)
+                      and len(self.storage(page)["cached"]) == 1, page=page)
         self.offline(page, True)
         b.driver.refresh()
         page.restart()
