@@ -163,6 +163,9 @@ class KeyboardTest(PageTestCase):
                                             (KEYS["Enter"], ["Cmdtryagain"], "Cmdtryagain", "Cmdv0")):
             self.key(down, clicks=clicks)
             moves = self.page.browser.js("const f = window.__focus; window.__focus = []; return f;")
+            # The browser window may take focus with the first key: its
+            # focused button gets a focusin from nowhere, which is no move.
+            moves = [m for m in moves if m != ["focusin", gone, None]]
             self.assertEqual(moves, [["focusout", gone, offered], ["focusin", offered, gone]], clicks)
 
     def test_access_keys_by_the_letter_typed(self):
