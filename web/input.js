@@ -56,17 +56,19 @@ export function listen(view) {
 
     // One event: the core acts, the elements follow, the timer follows its
     // flag, and focus leaves a button the event hid for the button it
-    // offered, in one move, before that button goes.
+    // offered, in one move, before that button goes or is disabled.
     function handle(event) {
         const focused = view.slotOf.get(document.activeElement);
         event();
-        const hideFocused = mirror(view, focused);
+        const held = mirror(view, focused);
         countdown.follow();
         const next = game.focusAfter(focused ?? -1);
         if (next >= 0)
             view.elements[next].focus();
-        if (hideFocused)
+        if (held) {
             setControlShown(view, focused);
+            view.elements[focused].disabled = !view.model[focused].enabled;
+        }
     }
 
     view.root.addEventListener('click', (e) => {

@@ -9,24 +9,23 @@ export function readModel(view, shownOnly) {
         view.model[control.slot] = control;
 }
 
-// A focused control the event hides is left on view for the caller to hide
-// once focus has moved (returns true), as the window's refresh does: hidden,
-// it would lose focus at once, a focus change and a style update of its own.
+// A focused control the event hides or disables is left as it was for the
+// caller to finish once focus has moved (returns true), as the window's
+// refresh does: hidden or disabled, it would lose focus at once, a focus
+// change and a style update of its own.
 export function mirror(view, focused) {
     const { bits } = view;
     const update = JSON.parse(view.game.update());
-    let hideFocused = false;
+    let held = false;
     for (const control of update.controls) {
         const { slot, what } = control;
         view.model[slot] = control;
         const element = view.elements[slot];
-        if (what & bits.shown) {
-            if (slot === focused && !control.shown)
-                hideFocused = true;
-            else
-                setControlShown(view, slot);
-        }
-        if (what & bits.enabled)
+        const hold = slot === focused && !(control.shown && control.enabled);
+        held ||= hold;
+        if (what & bits.shown && !hold)
+            setControlShown(view, slot);
+        if (what & bits.enabled && !hold)
             element.disabled = !control.enabled;
         if (what & bits.caption) {
             if (element instanceof HTMLButtonElement)
@@ -39,7 +38,7 @@ export function mirror(view, focused) {
         view.windowDescription.textContent = update.description;
     describeCombs(view, update);
     announce(view, update.announcement);
-    return hideFocused;
+    return held;
 }
 
 // Every comb button in play carries its comb's description, so a reader
