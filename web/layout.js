@@ -240,11 +240,17 @@ function setFace(box, face, scale, device) {
     box.style.textRendering = textRendering(device);
 }
 
-// Where a font's baseline falls in a glyph's box at the current size.
-function measureBaselines(faces, scale, device) {
+// An unseen box to lay text out in for its measures; the caller removes it.
+function makeProbe(parent) {
     const probe = document.createElement('div');
     probe.style.cssText = 'position: absolute; left: 0; top: 0; visibility: hidden; white-space: pre';
-    document.body.append(probe);
+    parent.append(probe);
+    return probe;
+}
+
+// Where a font's baseline falls in a glyph's box at the current size.
+function measureBaselines(faces, scale, device) {
+    const probe = makeProbe(document.body);
     for (const face of faces) {
         const box = document.createElement('span');
         box.style.cssText = 'position: absolute; left: 0; top: 0';
@@ -266,16 +272,14 @@ export function readyFonts(view) {
     const key = `${text.scale} ${text.dpr}`;
     if (!text.device || text.ready === key)
         return;
-    const probe = document.createElement('div');
-    probe.setAttribute('aria-hidden', 'true');
-    probe.style.cssText = 'position: absolute; left: 0; top: 0; visibility: hidden; white-space: pre';
+    // In the client area, where the controls' fonts are defined.
+    const probe = makeProbe(root);
     for (let i = 0; i < design.fonts.length; i += 1) {
         const box = document.createElement('span');
         box.style.font = `var(--font-${i})`;
         box.textContent = 'x';
         probe.append(box);
     }
-    root.append(probe);
     probe.getBoundingClientRect();
     probe.remove();
     text.ready = key;
