@@ -19,20 +19,29 @@ from fontTools import subset
 
 logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
 
-MAX_BYTES = 300 * 1024
+# A page of at most 300 kB, the budget a phone on a slow network is given.
+MAX_BYTES = 300_000
 IMPORT = re.compile(r"^import\s+\{[^}]*\}\s+from\s+'\./[a-z]+\.js';\n", re.M)
 EXPORT = re.compile(r"^export\s+(?=(?:async\s+)?function|const|class|let)", re.M)
+# A line that is only a comment. The modules hold no template or string that
+# spans lines (join_modules() checks), so such a line is never inside one.
+COMMENT_LINE = re.compile(r"^[ \t]*//.*\n", re.M)
 
 
 def join_modules(paths):
-    """The modules as one: their imports are each other, so they go."""
+    """The modules as one: their imports are each other, so they go, and so
+    do the lines that are only comments, a third of the modules' bytes that
+    every player would download and parse for nothing."""
     parts = []
     for path in paths:
         text = Path(path).read_text()
         text = EXPORT.sub("", IMPORT.sub("", text))
         if re.search(r"^\s*(import|export)\b", text, re.M):
             sys.exit(f"pack: {path}: an import or export the packer cannot join")
-        parts.append(f"// ---- {Path(path).name}\n{text}")
+        if any(line.count("`") % 2 or "/*" in line for line in text.split("\n")):
+            sys.exit(f"pack: {path}: a template over several lines or a block comment, "
+                     "which the comment lines' removal cannot tell from code")
+        parts.append(f"// ---- {Path(path).name}\n{COMMENT_LINE.sub('', text)}")
     return "\n".join(parts)
 
 
@@ -199,7 +208,7 @@ def main():
     parts = {
         "@ICON@": html.escape(icon, quote=True),
         "@CSS@": Path(a.css).read_text().strip(),
-        "@FONTS@": script_safe(json.dumps(fonts), "the fonts"),
+        "@FONTS@": script_safe(json.dumps(fonts, separators=(",", ":")), "the fonts"),
         "@DESIGN@": script_safe(json.dumps(json.loads(Path(a.design).read_text()), separators=(",", ":")), "the design"),
         "@WASM@": base64.b64encode(Path(a.wasm).read_bytes()).decode(),
         "@CORE@": script_safe(Path(a.core).read_text().strip(), "the core"),
