@@ -5,7 +5,10 @@ after a cold navigation (a fresh profile each time) beside a blank page in
 the same run, and how long each click or tap takes to reach its next frame
 (Start, a turn, a pick and change of place, Next level, Quit, Try again).
 A page's first Start does the most work and happens once per page, so it is
-timed on as many fresh pages as there are cold runs (median and slowest).
+timed on as many fresh pages as there are cold runs (median and slowest),
+beside a page that does nothing on a click but show as many plain boxes,
+each with one character, as that Start puts on view: what the browser
+itself takes to style, lay out and paint that much, with no script.
 Needs the page (make web) and the test build's referee (make test).
 Usage: bench/web/phone_bench.py [COLD-RUNS [RATE,RATE,...]]"""
 
@@ -54,6 +57,50 @@ BLANK_DRAWN = """
 const paint = performance.getEntriesByName('first-contentful-paint')[0];
 return paint ? paint.startTime : null;
 """
+
+# What a page's first Start puts on view: the elements in the client area
+# drawn after it that were not drawn before.
+MARK_DRAWN = """
+window.__drawn = new Set([...document.querySelectorAll('#client *')].filter((e) => e.getClientRects().length));
+"""
+COUNT_NEWLY_DRAWN = """
+return [...document.querySelectorAll('#client *')].filter((e) => e.getClientRects().length && !window.__drawn.has(e)).length;
+"""
+
+
+def plain_boxes(path, count):
+    """A page whose one button shows `count` positioned boxes of one
+    character each, in a face laid out once before, as the game's are."""
+    boxes = "".join(f'<div style="left:{(i * 37) % 760}px;top:{(i * 53) % 540}px">{chr(65 + i % 26)}</div>'
+                    for i in range(count))
+    path.write_text(
+        "<!DOCTYPE html><html lang=en><meta name=viewport content='width=device-width'><title>boxes</title>"
+        "<style>body{margin:0;font:700 13px sans-serif} #boxes>div{position:absolute;width:25px;height:17px;"
+        "display:flex;align-items:center;justify-content:center;background:#ff8000}"
+        " #boxes[hidden]{display:none}</style>"
+        "<span style='visibility:hidden'>ABCDEFGHIJKLMNOPQRSTUVWXYZ</span>"
+        "<button id=go style='position:absolute;left:300px;top:500px;width:200px;height:30px'>Show</button>"
+        f"<div id=boxes hidden>{boxes}</div>"
+        "<script>go.onclick = () => { boxes.hidden = false; };</script></html>")
+    return path.as_uri()
+
+
+def time_plain_boxes(rate, runs, url):
+    """The click on the plain page, on a fresh page each run (median)."""
+    out = []
+    for _ in range(runs):
+        browser = Browser()
+        try:
+            browser.before_load(RECORD_FRAMES)
+            browser.open(url)
+            wait(browser, "return window.__frames && document.readyState === 'complete' ? true : null")
+            browser.cdp("Emulation.setCPUThrottlingRate", rate=rate)
+            for kind in ("mousePressed", "mouseReleased"):
+                browser.cdp("Input.dispatchMouseEvent", type=kind, x=400, y=515, button="left", clickCount=1)
+            out.append(wait(browser, "return window.__frames.length ? window.__frames[0] : null", timeout=30))
+        finally:
+            browser.close()
+    return statistics.median(out)
 
 
 def cold_start(rate, runs, blank):
@@ -105,7 +152,9 @@ class Timed:
 
     def session(self):
         page = self.page
+        page.browser.js(MARK_DRAWN)
         out = {"Start": [self.press("Cmdstart")]}
+        self.newly_drawn = page.browser.js(COUNT_NEWLY_DRAWN)
         page.model = page.referee.ask("model")
         out["turn"] = [self.press("Cmdm0") for _ in range(6)] + [self.press("Cmdv0") for _ in range(6)]
         out["pick, change place"] = [self.press("Cmds0"), self.press("Cmds1"), self.press("Cmds1"),
@@ -143,6 +192,7 @@ def main():
             timed = Timed(rate, phone)
             try:
                 figures = timed.session()
+                newly_drawn = timed.newly_drawn
                 figures["on a blank page"] = timed.blank(blank_input.as_uri())
             finally:
                 timed.close()
@@ -156,6 +206,10 @@ def main():
             print(f"  {how}, to the next frame: " + "; ".join(
                 f"{name} {max(ms):.1f} ms" + (f" (median {statistics.median(ms):.1f})" if len(ms) > 1 else "")
                 for name, ms in figures.items()))
+            if not phone:
+                url = plain_boxes(blank.with_name(f"boxes-{newly_drawn}.html"), newly_drawn)
+                print(f"  click on a page that only shows {newly_drawn} plain boxes, as many as the first Start "
+                      f"draws: {time_plain_boxes(rate, runs, url):.1f} ms (median of {runs})")
 
 
 if __name__ == "__main__":
