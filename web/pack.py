@@ -19,7 +19,7 @@ from fontTools import subset
 
 logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
 
-# A page of at most 300 kB, the budget a phone on a slow network is given.
+# The page's size budget, 300 kB.
 MAX_BYTES = 300_000
 IMPORT = re.compile(r"^import\s+\{[^}]*\}\s+from\s+'\./[a-z]+\.js';\n", re.M)
 EXPORT = re.compile(r"^export\s+(?=(?:async\s+)?function|const|class|let)", re.M)
