@@ -95,8 +95,7 @@ def time_plain_boxes(rate, runs, url):
             browser.open(url)
             wait(browser, "return window.__frames && document.readyState === 'complete' ? true : null")
             browser.cdp("Emulation.setCPUThrottlingRate", rate=rate)
-            for kind in ("mousePressed", "mouseReleased"):
-                browser.cdp("Input.dispatchMouseEvent", type=kind, x=400, y=515, button="left", clickCount=1)
+            browser.click_at(400, 515)
             out.append(wait(browser, "return window.__frames.length ? window.__frames[0] : null", timeout=30))
         finally:
             browser.close()
@@ -137,11 +136,9 @@ class Timed:
         before = page.browser.js("return window.__frames.length")
         x, y = at or page.centre(name)
         if self.phone:
-            page.browser.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-            page.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            page.browser.tap_at(x, y)
         else:
-            for kind in ("mousePressed", "mouseReleased"):
-                page.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+            page.browser.click_at(x, y)
         if name:
             page.after_click(name)
         wait(page.browser, f"return window.__frames.length > {before} ? true : null", timeout=30)

@@ -1,7 +1,7 @@
 """Debian's chromium, headless, driven through selenium and its DevTools
 protocol commands: start-up, a page opened with the clock under the test's
-hand, clicks and taps at an element's centre, and reads of what the page
-shows. Shared by the page tests and the page benchmark."""
+hand, clicks and taps at a point, and reads of what the page shows. Shared
+by the page tests and the page benchmark."""
 
 import os
 import shutil
@@ -63,6 +63,16 @@ class Browser:
         self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                  deviceScaleFactor=scale, mobile=mobile)
         self.cdp("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5 if mobile else 1)
+
+    def click_at(self, x, y):
+        """A left mouse button pressed and released at (x, y), CSS pixels."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def tap_at(self, x, y):
+        """A finger down and up at (x, y), CSS pixels."""
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)

@@ -141,9 +141,7 @@ class Page:
         return r
 
     def mouse(self, name):
-        x, y = self.centre(name)
-        for kind in ("mousePressed", "mouseReleased"):
-            self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        self.browser.click_at(*self.centre(name))
         self.after_click(name)
 
     def tap(self, name):
@@ -152,8 +150,7 @@ class Page:
         self.browser.js("window.__clicks = 0;"
                         "if (!window.__counting) document.addEventListener('click', () => { window.__clicks += 1; }, true);"
                         "window.__counting = true;")
-        self.browser.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-        self.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        self.browser.tap_at(x, y)
         # The browser makes the click of a tap a moment after the touch ends.
         end = time.monotonic() + 5
         while not self.browser.js("return window.__clicks") and time.monotonic() < end:

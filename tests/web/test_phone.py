@@ -162,8 +162,7 @@ class ZoomTest(PhoneTestCase):
         page.mouse("Cmdstart")
         x, y = page.centre("Cmdm0")
         for _ in range(2):
-            b.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-            b.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            b.tap_at(x, y)
             page.after_click("Cmdm0")
             time.sleep(0.06)
         wait(lambda: page.difference() == "")

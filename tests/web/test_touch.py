@@ -115,8 +115,7 @@ class PhonePage(Page):
         """A finger down and up at (x, y); clicked is the slot the referee is
         told of, None for a tap that must do nothing."""
         ups = self.browser.js(COUNT_POINTER_UPS)
-        self.browser.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-        self.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        self.browser.tap_at(x, y)
         end = time.monotonic() + 5
         while self.browser.js("return window.__ups") == ups and time.monotonic() < end:
             time.sleep(0.002)
@@ -130,8 +129,7 @@ class PhonePage(Page):
         return x, y
 
     def mouse_at(self, x, y):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        self.browser.click_at(x, y)
         self.events += 1
 
     def drawn(self, name):
