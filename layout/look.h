@@ -62,7 +62,9 @@ inline constexpr Rgb kFocusOuter{255, 255, 255};
 inline constexpr Rgb kFocusInner = kBlack;
 inline constexpr int kFocusInset = 1;
 
-// A bordered label's text starts this many layout pixels inside its border.
+// A bordered label's text stays off its border, kLabelInset layout pixels
+// wide on every side, and starts kLabelIndent further in on the aligned side.
+inline constexpr int kLabelInset = 1;
 inline constexpr int kLabelIndent = 2;
 
 // Label borders in the window's text colour: seen on black and on the

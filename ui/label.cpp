@@ -15,7 +15,7 @@ Label::Label(bool border, QWidget* parent) : QLabel(parent), m_border(border)
     setTextFormat(Qt::PlainText);
     if (m_border) {
         // Room for the border and a small gap before the text.
-        setContentsMargins(1, 1, 1, 1);
+        setContentsMargins(kLabelInset, kLabelInset, kLabelInset, kLabelInset);
         setIndent(kLabelIndent);
     }
 }

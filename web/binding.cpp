@@ -233,6 +233,7 @@ std::string designJson()
     out.set("focusInner", css(layout::kFocusInner));
     out.set("focusInset", layout::kFocusInset);
     out.set("borderColour", css(layout::kBorderColour));
+    out.set("labelInset", layout::kLabelInset);
     out.set("labelIndent", layout::kLabelIndent);
     Json fonts = Json::array();
     for (const layout::FontLook& f : layout::kFonts) {

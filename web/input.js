@@ -1,7 +1,9 @@
 // The page's events: clicks and taps of the buttons, Alt+letter access keys,
 // the countdown timer and changes of the viewport. Every event goes to the
 // core and is then mirrored; nothing runs between events.
-import { place, readyFonts, setControlShown } from './layout.js';
+import { setControlShown } from './build.js';
+import { place } from './place.js';
+import { readyFonts } from './text.js';
 import { listenKeys } from './keys.js';
 import { mirror } from './mirror.js';
 import { listenTouch, placeHint } from './touch.js';

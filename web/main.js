@@ -1,7 +1,9 @@
 // Starts the page: the embedded fonts, the game module, the elements of the
 // title screen and the listeners. A browser that cannot run the game gets
 // one sentence instead of a blank page.
-import { buildPage, pageFonts, place, readyFonts } from './layout.js';
+import { buildPage } from './build.js';
+import { place } from './place.js';
+import { pageFonts, readyFonts } from './text.js';
 import { listen } from './input.js';
 import { focusOffered } from './keys.js';
 import { readModel } from './mirror.js';

@@ -1,6 +1,6 @@
 // Mirrors the core's control model into the elements after each event,
 // touching only what the core says changed, as the window's refresh() does.
-import { setCaption, setControlShown, setLabelText } from './layout.js';
+import { setCaption, setControlShown, setLabelText } from './build.js';
 
 // Reads the state of every control, or of the shown ones only, into the
 // model; before any event, or between events.

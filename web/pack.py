@@ -121,7 +121,7 @@ def window_metrics(path, characters):
     advances, the pair kerning, the ascent and descent it centres on (the
     OS/2 typographic ones where the font asks for them, else the Windows
     ones) and the underline of an access key. The page scales them to the
-    pixel size with the toolkit's own rounding (layout.js)."""
+    pixel size with the toolkit's own rounding (text.js)."""
     font = subset.load_font(path, subset.Options())
     cmap = font.getBestCmap()
     os2 = font["OS/2"]

@@ -3,7 +3,7 @@
 // place it touches, larger than the drawing, and shows that button pressed
 // while it is down; the mouse keeps the drawn rectangles (input.js). Also
 // the sentence that asks for an upright phone to be turned.
-import { fontFamily } from './layout.js';
+import { fontFamily } from './text.js';
 
 // How long after a finger lifts the browser's click of that tap may come.
 const kClickAfterTapMs = 1000;

@@ -19,7 +19,7 @@
 //             caption
 //   root      the client area's element
 //   svg       the one SVG that holds the line segments
-//   text      how texts are drawn (layout.js): faces, each font kind's
+//   text      how texts are drawn (text.js): faces, each font kind's
 //             metrics as the window's toolkit has them, and the scale of
 //             the last place(): device (layout to device pixels), dpr, scale;
 //             ready, the scale and dpr readyFonts() last readied the fonts for

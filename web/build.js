@@ -1,0 +1,201 @@
+// Builds one element per control from the core's layout tables, as the
+// window makes one widget per control, and keeps each element's shown state,
+// caption and text as the model holds them. Lines go into one SVG under the
+// labels and buttons.
+import { drawText, textFaces } from './text.js';
+
+const SVG = 'http://www.w3.org/2000/svg';
+
+// Shows or hides an element; SVG lines have no hidden attribute.
+function setShown(element, shown) {
+    if (element instanceof SVGElement)
+        element.style.display = shown ? '' : 'none';
+    else
+        element.hidden = !shown;
+}
+
+// Shows or hides a control as the model holds it, with a bordered label's
+// fill and border.
+export function setControlShown(view, slot) {
+    const { shown } = view.model[slot];
+    setShown(view.elements[slot], shown);
+    if (view.borders[slot])
+        setShown(view.borders[slot], shown);
+}
+
+// Fills a button with its caption, the access key's letter underlined. One
+// span holds it all, for speech: in a flex box each child would be read as a
+// word. Its own glyphs are not shown; drawText() draws them beside it.
+export function setCaption(view, slot) {
+    const element = view.elements[slot];
+    const caption = view.model[slot];
+    const span = document.createElement('span');
+    const text = caption.text;
+    if (caption.keyIndex < 0) {
+        span.textContent = text;
+    } else {
+        const key = document.createElement('u');
+        key.textContent = text[caption.keyIndex];
+        span.append(text.slice(0, caption.keyIndex), key, text.slice(caption.keyIndex + 1));
+    }
+    element.replaceChildren(span);
+    drawText(view, slot);
+}
+
+function makeButton(view, entry, slot) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = entry.name;
+    button.className = 'control';
+    button.dataset.slot = slot;
+    button.style.setProperty('--fill', entry.fill);
+    button.style.setProperty('--fill-disabled', entry.fillDisabled);
+    button.style.setProperty('--fill-down', entry.fillDown);
+    button.style.color = entry.text;
+    view.elements[slot] = button; // before its caption, which setCaption() finds here
+    const control = view.model[slot];
+    if (control.text) {
+        setCaption(view, slot);
+        if (control.key)
+            button.setAttribute('aria-keyshortcuts', `Alt+${control.key}`);
+    } else {
+        button.setAttribute('aria-label', control.name);
+    }
+    if (entry.tooltip)
+        button.title = entry.tooltip;
+    return button;
+}
+
+// A bordered label's fill and border are a rectangle in the lines' SVG
+// under it, in device pixels like the lines: a CSS border narrower than one
+// CSS pixel is drawn a whole CSS pixel wide, and at a density such as 2.625
+// an element's own edges fall between device pixels and bleed.
+function makeBorder(entry) {
+    const rect = document.createElementNS(SVG, 'rect');
+    rect.id = `${entry.name}-fill`;
+    rect.setAttribute('fill', entry.fill);
+    rect.setAttribute('class', 'border');
+    return rect;
+}
+
+function makeLabel(entry) {
+    const label = document.createElement('div');
+    label.id = entry.name;
+    label.className = `control label align-${entry.align}`;
+    if (entry.border)
+        label.classList.add('border');
+    else
+        label.style.background = entry.fill;
+    label.style.color = entry.text;
+    const text = document.createElement('span');
+    text.className = 'text';
+    label.append(text);
+    return label;
+}
+
+// The side labels speak their comb and side; the text on view says only the
+// character, so it is hidden from speech and the name stands beside it.
+export function setLabelText(view, slot) {
+    const label = view.elements[slot];
+    const control = view.model[slot];
+    label.firstChild.textContent = control.text;
+    if (view.spoken[slot])
+        view.spoken[slot].textContent = control.name;
+    drawText(view, slot);
+}
+
+// Puts `list` into `parent` in its order, before `end`; those already in it
+// stay where they are, so a focused one keeps its focus.
+function insertInOrder(parent, list, end) {
+    const pending = document.createDocumentFragment();
+    for (const element of list) {
+        if (element.parentNode === parent)
+            element.before(pending);
+        else
+            pending.append(element);
+    }
+    parent.insertBefore(pending, end);
+}
+
+// Builds the elements of the controls `wanted` says, beside those built
+// before, in the order the whole page has: the title screen's first, so that
+// it is drawn sooner, then the rest.
+export function buildPage(view, wanted = () => true) {
+    const { design, model, root } = view;
+    if (!view.text)
+        view.text = { faces: textFaces(design), device: 0, dpr: 1, scale: 1 };
+    if (!view.svg) {
+        const svg = document.createElementNS(SVG, 'svg');
+        svg.setAttribute('aria-hidden', 'true');
+        svg.setAttribute('shape-rendering', 'crispEdges');
+        svg.id = 'lines';
+        svg.style.fill = design.lineColour;
+        root.append(svg);
+        view.svg = svg;
+    }
+    const { svg } = view;
+
+    const lines = [];
+    const labels = [];
+    // Of two overlapping bordered labels the earlier is on top, so last.
+    const borders = [];
+    design.controls.forEach((entry, slot) => {
+        if (entry.kind === 'button')
+            return;
+        if (!view.elements[slot] && wanted(slot)) {
+            if (entry.kind === 'line') {
+                const line = document.createElementNS(SVG, 'path');
+                line.id = entry.name;
+                view.elements[slot] = line;
+            } else {
+                const label = makeLabel(entry);
+                if (entry.border)
+                    view.borders[slot] = makeBorder(entry);
+                // Stacked as the window stacks them: it puts each label it makes
+                // under those made before, so of two overlapping labels the one
+                // earlier in the model is on top (a comb's "Changing place" over
+                // its upper side labels, each legend line over the next).
+                label.style.zIndex = String(design.controls.length - slot);
+                view.elements[slot] = label;
+                if (entry.name.startsWith('Lblnumb')) {
+                    label.firstChild.classList.add('glyph');
+                    label.firstChild.setAttribute('aria-hidden', 'true');
+                    const spoken = document.createElement('span');
+                    spoken.className = 'spoken';
+                    label.append(spoken);
+                    view.spoken[slot] = spoken;
+                }
+                setLabelText(view, slot);
+            }
+            setControlShown(view, slot);
+            view.slotOf.set(view.elements[slot], slot);
+        }
+        if (view.elements[slot])
+            (entry.kind === 'line' ? lines : labels).push(view.elements[slot]);
+        if (view.borders[slot])
+            borders.unshift(view.borders[slot]);
+    });
+    insertInOrder(svg, lines, svg.querySelector('rect'));
+    insertInOrder(svg, borders, null);
+    insertInOrder(root, labels, root.querySelector('button'));
+
+    // Buttons above labels and lines, in Tab order; within a comb red,
+    // yellow, green, the right one on top where they overlap.
+    const buttons = [];
+    design.tabOrder.forEach((slot, i) => {
+        if (!view.elements[slot] && wanted(slot)) {
+            const button = makeButton(view, design.controls[slot], slot);
+            button.style.zIndex = String(design.controls.length + 1 + i);
+            setControlShown(view, slot);
+            button.disabled = !model[slot].enabled;
+            // The picked state is a pressed state: every change-place
+            // button says whether it is pressed.
+            if (design.combs.some((comb) => comb[1] === slot))
+                button.setAttribute('aria-pressed', 'false');
+            view.slotOf.set(button, slot);
+        }
+        if (view.elements[slot])
+            buttons.push(view.elements[slot]);
+    });
+    insertInOrder(root, buttons, null);
+}
