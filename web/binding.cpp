@@ -255,6 +255,12 @@ std::string designJson()
     for (ControlId id : tabOrder())
         tab.push(slotOf(id));
     out.set("tabOrder", tab);
+    // The page's elements stand in this order, so a reader meets them as in
+    // the window: comb by comb, then the status rows.
+    Json reading = Json::array();
+    for (ControlId id : readingOrder())
+        reading.push(slotOf(id));
+    out.set("readingOrder", reading);
     // Each comb's three buttons, red, yellow, green, by comb.
     Json combs = Json::array();
     for (int c = 0; c < kCombs; ++c) {

@@ -93,14 +93,15 @@ function makeLabel(entry) {
     return label;
 }
 
-// The side labels speak their comb and side; the text on view says only the
-// character, so it is hidden from speech and the name stands beside it.
+// A side label shows one character and speaks its comb and side: the label
+// is an image of its character, named by the core, so its accessible box is
+// the box drawn; the character itself is hidden from speech.
 export function setLabelText(view, slot) {
     const label = view.elements[slot];
     const control = view.model[slot];
     label.firstChild.textContent = control.text;
-    if (view.spoken[slot])
-        view.spoken[slot].textContent = control.name;
+    if (label.getAttribute('role') === 'img')
+        label.setAttribute('aria-label', control.name);
     drawText(view, slot);
 }
 
@@ -117,11 +118,44 @@ function insertInOrder(parent, list, end) {
     parent.insertBefore(pending, end);
 }
 
+function makeControl(view, entry, slot) {
+    if (entry.kind === 'button') {
+        const button = makeButton(view, entry, slot);
+        // Buttons above labels and lines, in Tab order; within a comb red,
+        // yellow, green, the right one on top where they overlap.
+        button.style.zIndex = String(view.design.controls.length + 1 + view.design.tabOrder.indexOf(slot));
+        button.disabled = !view.model[slot].enabled;
+        // The picked state is a pressed state: every change-place
+        // button says whether it is pressed.
+        if (view.design.combs.some((comb) => comb[1] === slot))
+            button.setAttribute('aria-pressed', 'false');
+        return button;
+    }
+    const label = makeLabel(entry);
+    if (entry.border)
+        view.borders[slot] = makeBorder(entry);
+    // Stacked as the window stacks them: it puts each label it makes
+    // under those made before, so of two overlapping labels the one
+    // earlier in the model is on top (a comb's "Changing place" over
+    // its upper side labels, each legend line over the next).
+    label.style.zIndex = String(view.design.controls.length - slot);
+    view.elements[slot] = label;
+    if (entry.name.startsWith('Lblnumb')) {
+        label.setAttribute('role', 'img');
+        label.firstChild.classList.add('glyph');
+        label.firstChild.setAttribute('aria-hidden', 'true');
+    }
+    setLabelText(view, slot);
+    return label;
+}
+
 // Builds the elements of the controls `wanted` says, beside those built
-// before, in the order the whole page has: the title screen's first, so that
-// it is drawn sooner, then the rest.
+// before: the title screen's first, so that it is drawn sooner, then the
+// rest. Labels and buttons stand in the core's reading order, which is also
+// the Tab order of the buttons on view; the stacking is set apart, by
+// z-index, as the window stacks its widgets.
 export function buildPage(view, wanted = () => true) {
-    const { design, model, root } = view;
+    const { design, root } = view;
     if (!view.text)
         view.text = { faces: textFaces(design), device: 0, dpr: 1, scale: 1 };
     if (!view.svg) {
@@ -136,66 +170,33 @@ export function buildPage(view, wanted = () => true) {
     const { svg } = view;
 
     const lines = [];
-    const labels = [];
-    // Of two overlapping bordered labels the earlier is on top, so last.
-    const borders = [];
     design.controls.forEach((entry, slot) => {
-        if (entry.kind === 'button')
+        if (entry.kind !== 'line')
             return;
         if (!view.elements[slot] && wanted(slot)) {
-            if (entry.kind === 'line') {
-                const line = document.createElementNS(SVG, 'path');
-                line.id = entry.name;
-                view.elements[slot] = line;
-            } else {
-                const label = makeLabel(entry);
-                if (entry.border)
-                    view.borders[slot] = makeBorder(entry);
-                // Stacked as the window stacks them: it puts each label it makes
-                // under those made before, so of two overlapping labels the one
-                // earlier in the model is on top (a comb's "Changing place" over
-                // its upper side labels, each legend line over the next).
-                label.style.zIndex = String(design.controls.length - slot);
-                view.elements[slot] = label;
-                if (entry.name.startsWith('Lblnumb')) {
-                    label.firstChild.classList.add('glyph');
-                    label.firstChild.setAttribute('aria-hidden', 'true');
-                    const spoken = document.createElement('span');
-                    spoken.className = 'spoken';
-                    label.append(spoken);
-                    view.spoken[slot] = spoken;
-                }
-                setLabelText(view, slot);
-            }
+            const line = document.createElementNS(SVG, 'path');
+            line.id = entry.name;
+            view.elements[slot] = line;
             setControlShown(view, slot);
-            view.slotOf.set(view.elements[slot], slot);
+            view.slotOf.set(line, slot);
         }
         if (view.elements[slot])
-            (entry.kind === 'line' ? lines : labels).push(view.elements[slot]);
-        if (view.borders[slot])
-            borders.unshift(view.borders[slot]);
+            lines.push(view.elements[slot]);
     });
+
+    const controls = [];
+    for (const slot of design.readingOrder) {
+        if (!view.elements[slot] && wanted(slot)) {
+            const element = makeControl(view, design.controls[slot], slot);
+            setControlShown(view, slot);
+            view.slotOf.set(element, slot);
+        }
+        if (view.elements[slot])
+            controls.push(view.elements[slot]);
+    }
+    // Of two overlapping bordered labels the earlier is on top, so last.
+    const borders = view.borders.filter(Boolean).reverse();
     insertInOrder(svg, lines, svg.querySelector('rect'));
     insertInOrder(svg, borders, null);
-    insertInOrder(root, labels, root.querySelector('button'));
-
-    // Buttons above labels and lines, in Tab order; within a comb red,
-    // yellow, green, the right one on top where they overlap.
-    const buttons = [];
-    design.tabOrder.forEach((slot, i) => {
-        if (!view.elements[slot] && wanted(slot)) {
-            const button = makeButton(view, design.controls[slot], slot);
-            button.style.zIndex = String(design.controls.length + 1 + i);
-            setControlShown(view, slot);
-            button.disabled = !model[slot].enabled;
-            // The picked state is a pressed state: every change-place
-            // button says whether it is pressed.
-            if (design.combs.some((comb) => comb[1] === slot))
-                button.setAttribute('aria-pressed', 'false');
-            view.slotOf.set(button, slot);
-        }
-        if (view.elements[slot])
-            buttons.push(view.elements[slot]);
-    });
-    insertInOrder(root, buttons, null);
+    insertInOrder(root, controls, null);
 }

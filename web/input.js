@@ -54,17 +54,19 @@ class Countdown {
 
 export function listen(view) {
     const { game } = view;
-    const countdown = new Countdown(game, view.design.countdownMs, () => handle(() => game.tickCountdown()));
+    const countdown = new Countdown(game, view.design.countdownMs, () => handle(() => game.tickCountdown(), true));
 
     // One event: the core acts, the elements follow, the timer follows its
     // flag, and focus leaves a button the event hid for the button it
-    // offered, in one move, before that button goes or is disabled.
-    function handle(event) {
+    // offered, in one move, before that button goes or is disabled. A tick
+    // is no act of the player's: it moves focus only off a button it hid,
+    // never from the page to the board.
+    function handle(event, tick = false) {
         const focused = view.slotOf.get(document.activeElement);
         event();
         const held = mirror(view, focused);
         countdown.follow();
-        const next = game.focusAfter(focused ?? -1);
+        const next = tick && focused === undefined ? -1 : game.focusAfter(focused ?? -1);
         if (next >= 0)
             view.elements[next].focus();
         if (held) {

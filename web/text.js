@@ -174,8 +174,8 @@ function lineAt(view, slot, text, keyIndex) {
 }
 
 // Redraws the glyphs of a control's text for the current scale. A side
-// label shows one character and speaks its name beside it, so its text's
-// own span is that glyph, placed; any other text keeps its span for speech,
+// label shows one character and speaks its name instead, so its text's own
+// span is that glyph, placed; any other text keeps its span for speech,
 // unseen, and has its glyphs drawn one by one in an ink layer over it.
 export function drawText(view, slot) {
     const { device, scale } = view.text;
@@ -186,8 +186,8 @@ export function drawText(view, slot) {
     const text = caption.text;
     const keyIndex = element instanceof HTMLButtonElement ? caption.keyIndex : -1;
     const at = lineAt(view, slot, text, keyIndex);
-    if (view.spoken[slot]) {
-        const glyph = element.firstChild;
+    const glyph = element.firstChild;
+    if (glyph.classList.contains('glyph')) {
         setFace(glyph, at.face, scale, device);
         glyph.style.left = `${at.x[0] ?? 0}px`;
         glyph.style.top = `${at.top}px`;

@@ -8,8 +8,8 @@
 //             sentence shows
 //   design    the core's fixed tables, written into the page by the build
 //             (designtool.cpp): client size, colours, fonts, every control's
-//             layout, the Tab order, the countdown's interval (countdownMs);
-//             never changed
+//             layout, the Tab order, the reading order, the countdown's
+//             interval (countdownMs); never changed
 //   game      the core's running game (a core.Game): events and the model
 //   model     slot → that control as last mirrored from the core (a
 //             snapshot, then each event's update): { shown, enabled, text,
@@ -24,7 +24,6 @@
 //             the last place(): device (layout to device pixels), dpr, scale;
 //             ready, the scale and dpr readyFonts() last readied the fonts for
 //   elements  slot → the element of that control
-//   spoken    slot → the hidden span that speaks a side label's name
 //   borders   slot → a bordered label's fill and border, a rectangle in svg
 //   slotOf    element → its slot, for events
 //   windowDescription  the element that speaks the window's progress text
@@ -50,7 +49,6 @@ export function makeView(core, root, windowDescription, live) {
         svg: null,
         text: null,
         elements: [],
-        spoken: [],
         borders: [],
         slotOf: new Map(),
         windowDescription,

@@ -5,6 +5,7 @@
 // JSON on stdout for each:
 //   start MS | clock MS | click SLOT | tick   -> "ok"
 //   names                                     -> every control's object name, by slot
+//   reading | tab                             -> the slots in reading order, in Tab order
 //   model                                     -> the control model
 //   describe SLOT | window                    -> a control's or the window's description
 //   told                                      -> what the last click or tick announced
@@ -109,6 +110,13 @@ int main()
             for (int slot = 0; slot < kControlCount; ++slot) {
                 reply += slot ? "," : "";
                 reply += quoted(objectName(controlAt(slot)));
+            }
+            reply += "]";
+        } else if (command == "reading" || command == "tab") {
+            reply = "[";
+            for (ControlId id : command == "tab" ? tabOrder() : readingOrder()) {
+                reply += reply.size() > 1 ? "," : "";
+                reply += std::to_string(slotOf(id));
             }
             reply += "]";
         } else if (command == "hint") {
