@@ -6,7 +6,7 @@ same as the core gives the window."""
 import unittest
 from pathlib import Path
 
-from pagetest import PageTestCase
+from pagetest import Page, PageTestCase
 
 AXE = Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
 
@@ -84,6 +84,195 @@ class NamesTest(PageTestCase):
         self.assertIn("picked to change place", board)
         # The tooltip of a comb button is its legend word.
         self.assertEqual(self.page.browser.js("return document.getElementById('Cmdm0').title"), "Turn forwards")
+
+
+# For a node of the accessibility tree: the control it stands in, its box
+# (a text's is its range's) and that control's drawn box, in CSS pixels.
+AX_BOX = """function () {
+    const text = this.nodeType === Node.TEXT_NODE;
+    const element = text ? this.parentElement : this;
+    const control = element.closest('#client .control');
+    let r = this.getBoundingClientRect && this.getBoundingClientRect();
+    if (text) {
+        const range = document.createRange();
+        range.selectNodeContents(this);
+        r = range.getBoundingClientRect();
+    }
+    const d = control && control.getBoundingClientRect();
+    return { control: control && control.id, box: [r.left, r.top, r.right, r.bottom],
+             drawn: d && [d.left, d.top, d.right, d.bottom] };
+}"""
+
+
+def ax_walk(page):
+    """The nodes Chromium's accessibility tree names, in its own order (what
+    a screen reader reads), as (role, name, control, box, drawn box). A
+    button or an image is one node: the text inside it is its name."""
+    nodes = page.browser.cdp("Accessibility.getFullAXTree")["nodes"]
+    by_id = {n["nodeId"]: n for n in nodes}
+    found = []
+
+    def visit(node):
+        role = node.get("role", {}).get("value")
+        name = node.get("name", {}).get("value", "")
+        if not node.get("ignored") and name and role not in ("RootWebArea", "main", "InlineTextBox"):
+            obj = page.browser.cdp("DOM.resolveNode", backendNodeId=node["backendDOMNodeId"])["object"]
+            at = page.browser.cdp("Runtime.callFunctionOn", objectId=obj["objectId"], functionDeclaration=AX_BOX,
+                                  returnByValue=True)["result"]["value"]
+            found.append((role, name, at["control"], at["box"], at["drawn"]))
+            if role in ("button", "image"):
+                return
+        for child in node.get("childIds", []):
+            visit(by_id[child])
+
+    visit(nodes[0])
+    return found
+
+
+class TreeTest(PageTestCase):
+    """The page as assistive technology finds it: the accessibility tree in
+    the board's order, each node where its control is drawn, and the picked
+    state."""
+
+    page_size = (1280, 800, 1)
+
+    def read_on_view(self):
+        """The controls on view that say something, in the core's reading order."""
+        model = self.page.referee.ask("model")
+        return [self.page.slots[s] for s in self.page.referee.ask("reading")
+                if model["shown"][s] == "1" and model["names"][s]]
+
+    def tab_on_view(self):
+        model = self.page.referee.ask("model")
+        return [self.page.slots[s] for s in self.page.referee.ask("tab")
+                if model["shown"][s] == "1" and model["enabled"][s] == "1"]
+
+    def tree_order(self):
+        """The controls the tree names inside the client area, in its order."""
+        order = []
+        for _, _, control, _, _ in ax_walk(self.page):
+            if control and (not order or order[-1] != control):
+                order.append(control)
+        return order
+
+    def tab_walk(self, count):
+        """The buttons Tab visits from the page's start, `count` presses;
+        a click beside the board puts the start there."""
+        self.page.browser.click_at(2, 2)
+        seen = []
+        for _ in range(count):
+            for kind in ("rawKeyDown", "keyUp"):
+                self.page.browser.cdp("Input.dispatchKeyEvent", type=kind, key="Tab", code="Tab",
+                                      windowsVirtualKeyCode=9)
+            seen.append(self.page.browser.js("return document.activeElement.id"))
+        return seen
+
+    def test_tree_in_reading_order_and_tab_order_kept(self):
+        # Level 2 holds comb 3, which reads before combs 4 and 5, though it
+        # is the last in the model; a pick shows its "Changing place" and
+        # leaves only the change-place buttons to Tab to.
+        def solve_level():
+            for name in self.page.solve():
+                self.page.mouse(name)
+
+        screens = (("title", lambda: None),
+                   ("level 1", lambda: self.page.mouse("Cmdstart")),
+                   ("level 1 solved", solve_level),
+                   ("level 2", lambda: self.page.mouse("Cmdnext")),
+                   ("level 2, comb 3 picked", lambda: self.page.mouse("Cmds2")),
+                   ("life lost", lambda: self.page.mouse("Cmdquit")),
+                   ("game over", lambda: [self.page.mouse(n) for n in ("Cmdtryagain", "Cmdquit") * 2]))
+        for screen, act in screens:
+            act()
+            self.check(screen)
+            with self.subTest(screen=screen):
+                expected = self.read_on_view()
+                self.assertEqual(self.tree_order(), expected)
+                if screen == "level 2":
+                    self.assertLess(expected.index("Cmdv2"), expected.index("Cmdv0"))
+                tab = self.tab_on_view()
+                self.assertEqual(self.tab_walk(len(tab)), tab)
+
+    def boxes(self, where):
+        for role, name, control, box, drawn in ax_walk(self.page):
+            if control is None:
+                continue  # the announcement and the progress text, outside the client area
+            with self.subTest(where=where, node=name):
+                if role in ("button", "image"):
+                    # The node is the control itself, its box the drawn one.
+                    self.assertEqual(box, drawn)
+                else:
+                    # A text lies inside the control it is drawn in.
+                    self.assertEqual(role, "StaticText")
+                    left, top, right, bottom = box
+                    self.assertTrue(right > left and bottom > top, box)
+                    self.assertTrue(drawn[0] <= left and drawn[1] <= top and right <= drawn[2]
+                                    and bottom <= drawn[3], f"{box} outside {control} {drawn}")
+
+    def test_every_node_where_it_is_drawn(self):
+        for size in ((1280, 800, 1, False), (844, 390, 3, True)):
+            width, height, scale, mobile = size
+            where = f"{width} x {height} @ {scale}"
+            if size[:3] != self.page_size:
+                self.page.close()
+                self.page = Page(width, height, scale, mobile=mobile)
+            self.boxes(f"{where}, title")
+            self.page.mouse("Cmdstart")
+            self.page.mouse("Cmds1")
+            self.check(where)
+            self.boxes(f"{where}, a pick")
+
+    def test_a_tick_moves_focus_only_off_a_button_it_hid(self):
+        focused = lambda: self.page.browser.js("return document.activeElement.id || document.activeElement.tagName")
+        # In turn: (the button clicked first, where focus is put, the
+        # countdown's time passed, where focus must be then). A tick is no
+        # act of the player's, but the time-out hides the comb buttons, and
+        # focus goes on from the one it had to the button offered.
+        steps = (("Cmdstart", "the page", 1000, "BODY"),
+                 (None, "Cmdm1", 1000, "Cmdm1"),
+                 (None, "Cmdm1", 199000, "Cmdtryagain"),
+                 ("Cmdtryagain", "the page", 200000, "BODY"))
+        for click, where, ms, after in steps:
+            with self.subTest(focus=where, ms=ms):
+                if click:
+                    self.page.mouse(click)
+                if where == "the page":
+                    self.page.browser.click_at(2, 2)  # beside the board
+                else:
+                    self.page.browser.js("document.getElementById(arguments[0]).focus()", where)
+                self.assertEqual(focused(), "BODY" if where == "the page" else where)
+                self.page.advance(ms)
+                self.check(where)
+                self.assertEqual(focused(), after)
+        self.assertEqual(self.page.model["lives"], 1)
+
+    def test_pick_ends_with_each_way_out(self):
+        def pressed():
+            """Every change-place button on view, by name, pressed or not."""
+            model = self.page.referee.ask("model")
+            return {self.page.slots[s]: ax_node(self.page, self.page.slots[s])[3]
+                    for s in range(len(self.page.slots))
+                    if self.page.slots[s].startswith("Cmds") and self.page.slots[s][4:].isdigit()
+                    and model["shown"][s] == "1"}
+
+        plain = {"Cmds0": "false", "Cmds1": "false"}
+        self.page.mouse("Cmdstart")
+        ways = (("a cancel", ["Cmds0"]),
+                ("an exchange", ["Cmds1"]),
+                ("a Quit", ["Cmdquit", "Cmdtryagain"]),
+                ("a time-out", [200000, "Cmdtryagain"]))
+        for way, acts in ways:
+            with self.subTest(way=way):
+                self.page.mouse("Cmds0")
+                self.check(way)
+                self.assertEqual(pressed(), {"Cmds0": "true", "Cmds1": "false"}, way)
+                for act in acts:
+                    if isinstance(act, int):
+                        self.page.advance(act)
+                    else:
+                        self.page.mouse(act)
+                self.check(way)
+                self.assertEqual(pressed(), plain, f"after {way}")
 
 
 # Keys as CDP sends them: key is what the layout types, code the key's place.
