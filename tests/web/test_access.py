@@ -70,9 +70,7 @@ class NamesTest(PageTestCase):
                     self.assertEqual((role, spoken), ("button", model["names"][slot]))
                 elif name.startswith("Lblnumb"):
                     # The name is read out in place of the bare character.
-                    text = self.page.browser.js(
-                        "return document.querySelector('#' + arguments[0] + ' .spoken').textContent", name)
-                    self.assertEqual(text, model["names"][slot])
+                    self.assertEqual((role, spoken), ("image", model["names"][slot]))
                 if name[:4] == "Cmdv" or name[:4] == "Cmds" or name[:4] == "Cmdm":
                     # Every comb button, focused or not, tells its comb's sides.
                     self.assertEqual(description, self.page.referee.ask(f"describe {slot}"))
@@ -221,6 +219,10 @@ class TreeTest(PageTestCase):
             self.page.mouse("Cmds1")
             self.check(where)
             self.boxes(f"{where}, a pick")
+            for name in ("Cmdquit", "Cmdtryagain", "Cmdquit", "Cmdtryagain", "Cmdquit"):
+                self.page.mouse(name)
+            self.check(where)
+            self.boxes(f"{where}, game over")
 
     def test_a_tick_moves_focus_only_off_a_button_it_hid(self):
         focused = lambda: self.page.browser.js("return document.activeElement.id || document.activeElement.tagName")
