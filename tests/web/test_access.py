@@ -84,27 +84,30 @@ class NamesTest(PageTestCase):
         self.assertEqual(self.page.browser.js("return document.getElementById('Cmdm0').title"), "Turn forwards")
 
 
-# For a node of the accessibility tree: the control it stands in, its box
-# (a text's is its range's) and that control's drawn box, in CSS pixels.
+# For a node of the accessibility tree: the control it stands in, whether it
+# is that control's own element, its box (a text's is its range's), the
+# control's box and, for a side label, its drawn character's; CSS pixels.
 AX_BOX = """function () {
     const text = this.nodeType === Node.TEXT_NODE;
     const element = text ? this.parentElement : this;
     const control = element.closest('#client .control');
-    let r = this.getBoundingClientRect && this.getBoundingClientRect();
+    const edges = (r) => [r.left, r.top, r.right, r.bottom];
+    let r = text ? null : this.getBoundingClientRect();
     if (text) {
         const range = document.createRange();
         range.selectNodeContents(this);
         r = range.getBoundingClientRect();
     }
-    const d = control && control.getBoundingClientRect();
-    return { control: control && control.id, box: [r.left, r.top, r.right, r.bottom],
-             drawn: d && [d.left, d.top, d.right, d.bottom] };
+    const glyph = control && control.querySelector(':scope > .glyph');
+    return { control: control && control.id, itself: this === control, box: edges(r),
+             drawn: control && edges(control.getBoundingClientRect()),
+             glyph: glyph && edges(glyph.getBoundingClientRect()) };
 }"""
 
 
 def ax_walk(page):
     """The nodes Chromium's accessibility tree names, in its own order (what
-    a screen reader reads), as (role, name, control, box, drawn box). A
+    a screen reader reads), each its role and name with AX_BOX's fields. A
     button or an image is one node: the text inside it is its name."""
     nodes = page.browser.cdp("Accessibility.getFullAXTree")["nodes"]
     by_id = {n["nodeId"]: n for n in nodes}
@@ -117,7 +120,7 @@ def ax_walk(page):
             obj = page.browser.cdp("DOM.resolveNode", backendNodeId=node["backendDOMNodeId"])["object"]
             at = page.browser.cdp("Runtime.callFunctionOn", objectId=obj["objectId"], functionDeclaration=AX_BOX,
                                   returnByValue=True)["result"]["value"]
-            found.append((role, name, at["control"], at["box"], at["drawn"]))
+            found.append(dict(at, role=role, name=name))
             if role in ("button", "image"):
                 return
         for child in node.get("childIds", []):
@@ -148,9 +151,9 @@ class TreeTest(PageTestCase):
     def tree_order(self):
         """The controls the tree names inside the client area, in its order."""
         order = []
-        for _, _, control, _, _ in ax_walk(self.page):
-            if control and (not order or order[-1] != control):
-                order.append(control)
+        for node in ax_walk(self.page):
+            if node["control"] and (not order or order[-1] != node["control"]):
+                order.append(node["control"])
         return order
 
     def tab_walk(self, count):
@@ -192,20 +195,23 @@ class TreeTest(PageTestCase):
                 self.assertEqual(self.tab_walk(len(tab)), tab)
 
     def boxes(self, where):
-        for role, name, control, box, drawn in ax_walk(self.page):
-            if control is None:
+        inside = lambda a, b: b[0] <= a[0] and b[1] <= a[1] and a[2] <= b[2] and a[3] <= b[3]
+        for node in ax_walk(self.page):
+            if node["control"] is None:
                 continue  # the announcement and the progress text, outside the client area
-            with self.subTest(where=where, node=name):
-                if role in ("button", "image"):
-                    # The node is the control itself, its box the drawn one.
-                    self.assertEqual(box, drawn)
+            with self.subTest(where=where, node=node["name"]):
+                box, drawn = node["box"], node["drawn"]
+                if node["role"] in ("button", "image"):
+                    # The control's own element, so its box is the one drawn.
+                    self.assertTrue(node["itself"], f"{node['role']} inside {node['control']}")
+                    if node["glyph"]:
+                        # A touch on the character finds the side's name.
+                        self.assertTrue(inside(node["glyph"], box), f"{node['glyph']} outside {box}")
                 else:
                     # A text lies inside the control it is drawn in.
-                    self.assertEqual(role, "StaticText")
-                    left, top, right, bottom = box
-                    self.assertTrue(right > left and bottom > top, box)
-                    self.assertTrue(drawn[0] <= left and drawn[1] <= top and right <= drawn[2]
-                                    and bottom <= drawn[3], f"{box} outside {control} {drawn}")
+                    self.assertEqual(node["role"], "StaticText")
+                    self.assertTrue(box[2] > box[0] and box[3] > box[1], box)
+                    self.assertTrue(inside(box, drawn), f"{box} outside {node['control']} {drawn}")
 
     def test_every_node_where_it_is_drawn(self):
         for size in ((1280, 800, 1, False), (844, 390, 3, True)):
