@@ -1,7 +1,8 @@
 """The page for players who use a screen reader or the keyboard: an axe-core
-audit of each kind of screen with no serious or critical finding, and the
+audit of each kind of screen with no serious or critical finding; the
 roles, names and descriptions the browser gives assistive technology the
-same as the core gives the window."""
+same as the core gives the window; its accessibility tree in the board's
+reading order, each node on the box it is drawn in; and the keys."""
 
 import unittest
 from pathlib import Path
