@@ -118,6 +118,7 @@ function insertInOrder(parent, list, end) {
     parent.insertBefore(pending, end);
 }
 
+// One label or button, stacked and named as the window's widget is.
 function makeControl(view, entry, slot) {
     if (entry.kind === 'button') {
         const button = makeButton(view, entry, slot);
