@@ -1,6 +1,6 @@
 """A static web server on loopback for a folder, for the page tests that
 load the page over HTTP; `down` makes it drop every request, as a host out
-of reach would."""
+of reach would, and `errors` answers a path with an HTTP error status."""
 
 import http.server
 import threading
@@ -24,7 +24,15 @@ class Server:
                     return
                 super().handle_one_request()
 
+            def send_head(self):
+                status = server.errors.get(self.path.split("?", 1)[0])
+                if status:
+                    self.send_error(status)
+                    return None
+                return super().send_head()
+
         self.down = False
+        self.errors = {}
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
