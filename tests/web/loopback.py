@@ -3,7 +3,16 @@ load the page over HTTP; `down` makes it drop every request, as a host out
 of reach would, and `errors` answers a path with an HTTP error status."""
 
 import http.server
+import sys
 import threading
+
+
+class _Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection mid-file (a navigation away, the
+        # network emulated offline) is not the server's fault: no trace.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class Server:
@@ -33,7 +42,7 @@ class Server:
 
         self.down = False
         self.errors = {}
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd = _Server(("127.0.0.1", 0), Handler)
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
         self.url = f"http://127.0.0.1:{self.httpd.server_port}/"
