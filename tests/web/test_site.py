@@ -50,8 +50,8 @@ navigator.serviceWorker.getRegistration().then((r) => done(r && ['installing', '
 """
 
 
-def build_site(page, out):
-    icons = sorted(p for p in SITE.iterdir() if p.suffix == ".png")
+def build_site(page, out, icons=None):
+    icons = icons or sorted(p for p in SITE.iterdir() if p.suffix == ".png")
     args = []
     for icon in icons:
         size = "192" if "-192" in icon.name else "512"
@@ -62,9 +62,9 @@ def build_site(page, out):
 
 
 class SiteTest(unittest.TestCase):
-    """The site on a host set up as an ordinary static one is: files an hour
-    old, sent with Last-Modified and no Cache-Control, so that the browser
-    may serve its own copy of any of them for minutes without asking."""
+    """The site on a host like an ordinary static one: files an hour old,
+    sent with Last-Modified and no Cache-Control, so that the browser may
+    serve its own copy of any of them for minutes without asking."""
 
     def setUp(self):
         if not (SITE / "index.html").is_file():
@@ -82,12 +82,19 @@ class SiteTest(unittest.TestCase):
         self.age(name)
         return self.server.url + name + "/"
 
-    def rebuild(self, name, build):
-        """The site at `name` rebuilt from a page marked as build `build`."""
+    def rebuild(self, name, build, icon=False):
+        """The site at `name` rebuilt from a page marked as build `build`,
+        with `icon` a changed icon as well."""
         changed = self.dir / f"build-{build}.html"
         changed.write_text(page_path().read_text().replace(
             "</head>", f'<meta name="velmora-build" content="{build}">\n</head>'))
-        build_site(changed, self.root / name)
+        icons = sorted(p for p in SITE.iterdir() if p.suffix == ".png")
+        if icon:
+            (self.dir / build).mkdir()
+            icons[0] = self.dir / build / icons[0].name
+            # Bytes after the image's end, which a decoder ignores.
+            icons[0].write_bytes((SITE / icons[0].name).read_bytes() + build.encode())
+        build_site(changed, self.root / name, icons)
         self.age(name)
 
     def age(self, name):
@@ -140,8 +147,10 @@ class SiteTest(unittest.TestCase):
                           f"it has {len(b.driver.page_source)} characters")
             time.sleep(0.02)
         page.restart()
-        self.assertEqual(b.js("const m = document.querySelector('meta[name=velmora-build]');"
-                              "return m ? m.content : 'first'"), expect, url)
+        build = b.js("const m = document.querySelector('meta[name=velmora-build]'); return m ? m.content : 'first'")
+        if build != expect:
+            self.fail(f"{url}: build {build} shown, {expect} expected; workers "
+                      f"{b.driver.execute_async_script(WORKERS)}, caches {self.caches(page)}")
 
     def play_level_one(self, page, what):
         page.mouse("Cmdstart")
@@ -175,8 +184,9 @@ class SiteTest(unittest.TestCase):
         self.offline(page, False)
 
         # A new build: the next start shows it, though the browser holds the
-        # old files as fresh, and its cache replaces the old.
-        self.rebuild("site", "2")
+        # old files as fresh (an icon it will not ask for again, too), and
+        # its cache replaces the old.
+        self.rebuild("site", "2", icon=True)
         self.start(page, url, "2")
         self.wait_for("the new cache alone", lambda: (c := self.caches(page)) != sorted(first["cached"])
                       and len(c) == 1, page=page)
