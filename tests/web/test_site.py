@@ -49,6 +49,12 @@ navigator.serviceWorker.getRegistration().then((r) => done(r && ['installing', '
     .map((k) => r[k] && `${k} ${r[k].scriptURL} ${r[k].state}`).filter(Boolean))).catch((e) => done(String(e)));
 """
 
+# A cache as a build from before scoped cache names left it.
+PUT = """
+const [name, url, done] = arguments;
+caches.open(name).then((c) => c.put(url, new Response('old'))).then(() => done(true), (e) => done(String(e)));
+"""
+
 
 def build_site(page, out, icons=None):
     icons = icons or sorted(p for p in SITE.iterdir() if p.suffix == ".png")
@@ -255,7 +261,8 @@ class SiteTest(unittest.TestCase):
 
         def one_each():
             names = self.caches(page)
-            return [n.rsplit(" ", 1)[0] for n in names] == [f"velmora {a}", f"velmora {b}"] and names
+            scoped = [n.rsplit(" ", 1)[0] for n in names if " " in n]
+            return scoped == [f"velmora {a}", f"velmora {b}"] and names
 
         def both_play(builds):
             self.offline(page, True)
@@ -266,11 +273,15 @@ class SiteTest(unittest.TestCase):
 
         self.wait_for("one cache for each copy", one_each, page=page)
         both_play(("first", "2"))
-        # A newer build at b/ replaces b/'s cache and leaves a/'s.
+        # A newer build at b/ replaces b/'s cache, and b/'s from before
+        # scoped names, and leaves a/'s.
+        for name, url in (("velmora-00000000000000aa", a), ("velmora-00000000000000bb", b)):
+            self.assertIs(page.browser.driver.execute_async_script(PUT, name, url + "index.html"), True)
         self.rebuild("b", "3")
         self.start(page, b, "3")
-        names = self.wait_for("one cache for each copy, b/'s of the new build",
-                              lambda: (n := one_each()) and self.storage(page)["controlled"] and n, page=page)
+        names = self.wait_for("one cache for each copy, b/'s of the new build, and a/'s old one",
+                              lambda: (n := one_each()) and self.storage(page)["controlled"]
+                              and [x for x in n if " " not in x] == ["velmora-00000000000000aa"] and n, page=page)
         both_play(("first", "3"))
         self.assertEqual(self.caches(page), names)
 
