@@ -29,13 +29,16 @@ SITE = page_path().parent / "site"
 SITE_PY = ROOT / "web" / "makesite.py"
 HOUR = 3600
 
+# What the page keeps: the caches' names, and with `entries` what each holds.
+# Opening a cache makes it anew if a worker has just deleted it, so the
+# entries are read only once the workers are settled.
 STORAGE = """
-const done = arguments[arguments.length - 1];
+const [entries, done] = arguments;
 (async () => {
     const names = await caches.keys();
     const cached = {};
     for (const name of names)
-        cached[name] = (await (await caches.open(name)).keys()).map((r) => r.url);
+        cached[name] = entries ? (await (await caches.open(name)).keys()).map((r) => r.url) : null;
     const dbs = indexedDB.databases ? await indexedDB.databases() : [];
     done({ cookie: document.cookie, local: localStorage.length, session: sessionStorage.length,
            databases: dbs.length, cached, controlled: !!navigator.serviceWorker.controller });
@@ -108,9 +111,9 @@ class SiteTest(unittest.TestCase):
         for f in (self.root / name).iterdir():
             os.utime(f, (self.stamp, self.stamp))
 
-    def storage(self, page):
+    def storage(self, page, entries=False):
         page.browser.driver.set_script_timeout(20)
-        return page.browser.driver.execute_async_script(STORAGE)
+        return page.browser.driver.execute_async_script(STORAGE, entries)
 
     def wait_for(self, what, predicate, seconds=30, page=None):
         end = time.monotonic() + seconds
@@ -119,8 +122,8 @@ class SiteTest(unittest.TestCase):
             if value:
                 return value
             time.sleep(0.05)
-        state = page and page.browser.driver.execute_async_script(WORKERS)
-        self.fail(f"waited {seconds} s for {what}; workers {state}, storage {page and self.storage(page)}")
+        state = page and (page.browser.driver.execute_async_script(WORKERS), self.storage(page, entries=True))
+        self.fail(f"waited {seconds} s for {what}; workers and storage {state}")
 
     def controlled(self, page):
         return self.wait_for("the worker to take the page", lambda: (s := self.storage(page))["controlled"] and s,
@@ -201,7 +204,7 @@ class SiteTest(unittest.TestCase):
         self.play_level_one(page, "offline after the update")
 
         # Nothing kept but the site's own files, in its one cache.
-        kept = self.storage(page)
+        kept = self.storage(page, entries=True)
         self.assertEqual((kept["cookie"], kept["local"], kept["session"], kept["databases"]), ("", 0, 0, 0))
         (urls,) = kept["cached"].values()
         files = {p.name for p in (self.root / "site").iterdir() if p.name != "sw.js"}
