@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Makes the hosted site from the one page: index.html (the page with its
 manifest, icons and service worker named), the web app manifest, the icons
-and the service worker, whose cache is named for this build's files. The
-page file itself is left as it is. Run by the web build."""
+and the service worker, which holds each file's digest and names its cache
+for this build. The page file itself is left as it is. Run by the web build."""
 
 import argparse
 import hashlib
@@ -74,11 +74,14 @@ def main():
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, indent=2) + "\n")
 
     files = ["index.html", "manifest.webmanifest"] + [i["src"] for i in icons]
-    digest = hashlib.sha256()
-    for f in files:
-        digest.update((out / f).read_bytes())
+    # Each file's SHA-256, which the worker checks before it caches a file:
+    # the host may serve one half-uploaded, or another build's.
+    sums = {f: hashlib.sha256((out / f).read_bytes()).hexdigest() for f in files}
+    sums = {"./": sums["index.html"], **sums}
     sw = Path(a.sw).read_text()
-    sw = sw.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + files))
+    # The build's name covers the worker too: a worker changed alone is a new build.
+    version = hashlib.sha256(json.dumps(sums, sort_keys=True).encode() + sw.encode()).hexdigest()[:16]
+    sw = sw.replace("@VERSION@", version).replace("@FILES@", json.dumps(sums, indent=4))
     (out / "sw.js").write_text(sw)
     print(f"site: {out}: {', '.join(files + ['sw.js'])}")
 
