@@ -150,7 +150,7 @@ void TouchTest::regionsAreLargeOnAPhone()
 {
     // At 844 x 390 CSS pixels the board is drawn at 390 / 582 scale; 24 CSS
     // pixels are then 537 twips. Each region holds such a square.
-    const double scale = fitScale(844, 390);
+    const double scale = fitScale(kWindowArrangement, 844, 390);
     const int side = static_cast<int>(24 / scale * kTwipsPerPixel) + 1;
     for (ControlId id : targets()) {
         const TouchRegion r = touchRegion(id);
@@ -251,7 +251,7 @@ void TouchTest::turnHint()
     QFETCH(double, width);
     QFETCH(double, height);
     QFETCH(bool, shown);
-    QCOMPARE(showTurnHint(width, height), shown);
+    QCOMPARE(showTurnHint(width, height, true), shown);
 }
 
 QTEST_GUILESS_MAIN(TouchTest)
