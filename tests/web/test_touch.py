@@ -301,8 +301,9 @@ class TouchTargetsTest(unittest.TestCase):
 
 
 class TouchGameTest(unittest.TestCase):
+    # At the larger phone: test_phone plays a whole game at 844 x 390.
     def test_whole_game_by_taps(self):
-        page = PhonePage(*PHONES[0])
+        page = PhonePage(*PHONES[1])
         try:
             page.tap_target(page.slot["Cmdstart"])
             self.assertEqual(page.difference(), "", "after Start")
