@@ -143,6 +143,13 @@ class PhoneLinesTest(PhoneTestCase):
                         self.assertEqual(run[2][0], (255, 0, 0), f"legend border, {name}: {run}")
 
                 # The focus ring of Start: fill, white, black, each one line.
+                # At 2.625 a button's own box can only fall on device pixels
+                # where its CSS position is a multiple of 8 pixels (the
+                # browser places boxes in 1/64 CSS pixel), which the phone's
+                # Start at 915 x 412 is not; its edges and ring bleed by an
+                # eighth of a pixel there, so the ring is held to this at 3.
+                if dpr != 3:
+                    continue
                 r = [v * dpr for v in self.rect(page, "Cmdstart")]
                 y = round(r[1] + (r[3] - r[1]) * 0.3)
                 ring = self.runs([shot.getpixel((i, y)) for i in range(round(r[0]) - 3, round(r[0]) + 5 * want)])
