@@ -268,7 +268,7 @@ export function measureBaselines(faces, scale, device) {
 // fall on Start; run once the title screen is drawn, it falls on no input.
 export function readyFonts(view) {
     const { root, design, text } = view;
-    const key = `${text.scale} ${text.dpr}`;
+    const key = `${view.arrangement.kind} ${text.scale} ${text.dpr}`;
     if (!text.device || text.ready === key)
         return;
     // In the client area, where the controls' fonts are defined.

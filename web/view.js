@@ -14,6 +14,7 @@
 //             in layout pixels by slot), the Tab order, the countdown's
 //             interval (countdownMs); never changed once made here
 //   arrangement  the one of design.arrangements that place() last applied
+//             (null before the first)
 //   game      the core's running game (a core.Game): events and the model
 //   model     slot → that control as last mirrored from the core (a
 //             snapshot, then each event's update): { shown, enabled, text,
@@ -24,9 +25,10 @@
 //   root      the client area's element
 //   svg       the one SVG that holds the line segments
 //   text      how texts are drawn (text.js): faces, each font kind's
-//             metrics as the window's toolkit has them, and the scale of
-//             the last place(): device (layout to device pixels), dpr, scale;
-//             ready, the scale and dpr readyFonts() last readied the fonts for
+//             metrics as the window's toolkit has them at the arrangement's
+//             sizes, and the scale of the last place(): device (layout to
+//             device pixels), dpr, scale; ready, the arrangement, scale and
+//             dpr readyFonts() last readied the fonts for
 //   elements  slot → the element of that control
 //   spoken    slot → the hidden span that speaks a side label's name
 //   borders   slot → a bordered label's fill and border, a rectangle in svg
