@@ -209,18 +209,17 @@ constexpr bool onGrid(Point p)
 }
 constexpr bool inArrangement(const Arrangement& a)
 {
+    auto fits = [&a](Point p) { return onGrid(p) && p.x >= 0 && p.y >= 0 && p.x <= a.clientWidth && p.y <= a.clientHeight; };
     for (const ControlLayout& c : a.singles)
         if (c.left < 0 || c.top < 0 || c.left + c.width > a.clientWidth || c.top + c.height > a.clientHeight)
             return false;
     for (const Segment& s : a.logo)
-        if (!onGrid(s.from) || !onGrid(s.to) || s.from.x > a.clientWidth || s.to.x > a.clientWidth)
+        if (!fits(s.from) || !fits(s.to))
             return false;
     for (int c = 0; c < kCombs; ++c)
-        for (int k = 0; k < 6; ++k) {
-            const Point p = hexCorner(c, k, a.anchors);
-            if (!onGrid(p) || p.x < 0 || p.y < 0 || p.x > a.clientWidth || p.y > a.clientHeight)
+        for (int k = 0; k < 6; ++k)
+            if (!fits(hexCorner(c, k, a.anchors)))
                 return false;
-        }
     return true;
 }
 // Every single control of the phone lies outside the honeycomb's rows: above
