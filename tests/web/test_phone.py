@@ -143,11 +143,11 @@ class PhoneLinesTest(PhoneTestCase):
                         self.assertEqual(run[2][0], (255, 0, 0), f"legend border, {name}: {run}")
 
                 # The focus ring of Start: fill, white, black, each one line.
-                # At 2.625 a button's own box can only fall on device pixels
-                # where its CSS position is a multiple of 8 pixels (the
-                # browser places boxes in 1/64 CSS pixel), which the phone's
-                # Start at 915 x 412 is not; its edges and ring bleed by an
-                # eighth of a pixel there, so the ring is held to this at 3.
+                # At 2.625 the browser does not keep a CSS box's edges on
+                # device pixels (it places boxes in 1/64 CSS pixel): the
+                # phone's Start at 915 x 412 shows its left and top edges and
+                # ring an eighth of a pixel soft, so the ring is held to this
+                # at 3, where every edge is whole.
                 if dpr != 3:
                     continue
                 r = [v * dpr for v in self.rect(page, "Cmdstart")]
