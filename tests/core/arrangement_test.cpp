@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace velmora;
 using namespace velmora::layout;
@@ -130,17 +131,19 @@ void ArrangementTest::phoneKeepsTheCombTemplateAndTheLooks()
     // The whole honeycomb moves as one: every comb control and outline point
     // by the same shift, so each comb's template is the window's.
     const Point shift{a.anchors[0].x - kAnchors[0].x, a.anchors[0].y - kAnchors[0].y};
-    for (int slot = 0; slot < kControlCount; ++slot) {
-        const ControlId id = controlAt(slot);
-        const bool single = static_cast<std::size_t>(id.control) < kSingleControls.size();
-        if (single || id.control == Control::Line7)
-            continue;
-        if (const Segment* s = segmentOf(id, a)) {
-            const Segment* w = segmentOf(id);
-            QCOMPARE(s->from, (Point{w->from.x + shift.x, w->from.y + shift.y}));
-            QCOMPARE(s->to, (Point{w->to.x + shift.x, w->to.y + shift.y}));
-            continue;
-        }
+    for (std::size_t i = 0; i < kOutline.size(); ++i) {
+        const Segment &s = a.outline[i].line, &w = kOutline[i].line;
+        QCOMPARE(s.from, (Point{w.from.x + shift.x, w.from.y + shift.y}));
+        QCOMPARE(s.to, (Point{w.to.x + shift.x, w.to.y + shift.y}));
+    }
+    std::vector<ControlId> inCombs;
+    for (int c = 0; c < kCombs; ++c) {
+        for (Control control : {Control::Cmdv, Control::Cmds, Control::Cmdm, Control::Lblchange})
+            inCombs.push_back({control, c});
+        for (int k = 0; k < 6; ++k)
+            inCombs.push_back({Control::Lblnumb, sideNumber(c, k)});
+    }
+    for (ControlId id : inCombs) {
         const ControlLayout p = controlLayout(id, a), w = controlLayout(id);
         QCOMPARE(boxOf(p), (Box{w.left + shift.x, w.top + shift.y, w.left + w.width + shift.x, w.top + w.height + shift.y}));
     }
