@@ -133,10 +133,10 @@ inline constexpr std::array<Point, 20> kAnchors = {{
 
 // Corner k of comb c's hexagon, clockwise from the upper left; the edge of
 // side k runs from corner k to corner (k + 1) mod 6.
-constexpr Point hexCorner(int comb, int corner)
+constexpr Point hexCorner(int comb, int corner, const std::array<Point, 20>& anchors = kAnchors)
 {
-    const int cx = kAnchors[comb].x + 120;
-    const int cy = kAnchors[comb].y + 120;
+    const int cx = anchors[comb].x + 120;
+    const int cy = anchors[comb].y + 120;
     constexpr std::array<Point, 6> offsets = {{{-840, -480}, {0, -960}, {840, -480}, {840, 480}, {0, 960}, {-840, 480}}};
     return {cx + offsets[corner].x, cy + offsets[corner].y};
 }
@@ -297,19 +297,25 @@ static_assert(detail::logoInBand(), "the title logo leaves its band or the pixel
 static_assert(detail::singlesInClientArea(), "a control lies outside the client area");
 static_assert(detail::singlesInDesignOrder(), "kSingleControls must follow the order of Control");
 
-// The layout entry of a single control (Cmdstart .. Lblhiscore2).
-constexpr const ControlLayout& singleLayout(Control control)
+using SingleControls = std::array<ControlLayout, 21>;
+using Anchors = std::array<Point, 20>;
+
+// The layout entry of a single control (Cmdstart .. Lblhiscore2), from the
+// window's table or another arrangement's.
+constexpr const ControlLayout& singleLayout(Control control, const SingleControls& singles = kSingleControls)
 {
-    return kSingleControls[static_cast<std::size_t>(control)];
+    return singles[static_cast<std::size_t>(control)];
 }
 
 // The layout of any button or label: a single control's table entry, or an
 // array element's place in the comb template around its comb's anchor with
-// the looks its array shares. id names a button or label that exists.
-constexpr ControlLayout controlLayout(ControlId id)
+// the looks its array shares. id names a button or label that exists. The
+// tables are the window's unless another arrangement's are given.
+constexpr ControlLayout controlLayout(ControlId id, const SingleControls& singles = kSingleControls,
+                                      const Anchors& anchors = kAnchors)
 {
     auto inComb = [&](const TemplateEntry& e, int comb, Rgb background, bool defaultText, Rgb text, FontKind font) {
-        const Point anchor = kAnchors[comb];
+        const Point anchor = anchors[comb];
         return ControlLayout{id.control, anchor.x + e.dx, anchor.y + e.dy, e.width, e.height,
                              background, defaultText, text, font, Align::Centre, false};
     };
@@ -322,17 +328,20 @@ constexpr ControlLayout controlLayout(ControlId id)
     case Control::Lblnumb:
         return inComb(kSideLabels[sideOf(id.index)], combOf(id.index), kSideBackground, false, kSideText,
                       FontKind::Side);
-    default: return singleLayout(id.control);
+    default: return singleLayout(id.control, singles);
     }
 }
 
+using Outline = std::array<OutlineSegment, 79>;
+using Logo = std::array<Segment, 36>;
+
 // The segment a line control draws: an outline or a logo segment, or null
-// for a control that is no line.
-constexpr const Segment* segmentOf(ControlId id)
+// for a control that is no line; the window's unless other tables are given.
+constexpr const Segment* segmentOf(ControlId id, const Outline& outline = kOutline, const Logo& logo = kLogo)
 {
     switch (id.control) {
-    case Control::Line1: return &kOutline[static_cast<std::size_t>(id.index)].line;
-    case Control::Line7: return &kLogo[static_cast<std::size_t>(id.index)];
+    case Control::Line1: return &outline[static_cast<std::size_t>(id.index)].line;
+    case Control::Line7: return &logo[static_cast<std::size_t>(id.index)];
     default: return nullptr;
     }
 }

@@ -3,9 +3,10 @@
 // a comb's whole hexagon, cut into thirds, and the free space around each
 // game-flow button. Derived from the layout tables; the mouse keeps the
 // drawn rectangles. Also the rule for the page's "turn your phone" hint.
+// Every rule takes an arrangement, the window's unless another is given.
 #pragma once
 
-#include "layout/layout.h"
+#include "layout/arrangement.h"
 
 #include <algorithm>
 #include <array>
@@ -29,26 +30,17 @@ struct TouchRegion {
     int count;
 };
 
-// Half-open box in twips: left <= x < right, top <= y < bottom.
-struct Box {
-    int left, top, right, bottom;
-    friend constexpr bool operator==(Box, Box) = default;
-};
-
 // How far a game-flow button's target reaches beyond its drawn rectangle
 // where nothing else is: 32 layout pixels, so that on a phone held sideways
 // the 25-pixel buttons become targets well over 24 CSS pixels high.
 inline constexpr int kTouchReach = 480;
 
-// The lowest corner of the honeycomb; game-flow targets stay below it.
-inline constexpr int kBoardBottom = 6960;
-
 // The thirds of a hexagon are 560 twips wide, split at cx -/+ 280.
 inline constexpr int kThird = 280;
 
-constexpr Point hexCentre(int comb)
+constexpr Point hexCentre(int comb, const Arrangement& a = kWindowArrangement)
 {
-    return {kAnchors[comb].x + 120, kAnchors[comb].y + 120};
+    return {a.anchors[comb].x + 120, a.anchors[comb].y + 120};
 }
 
 constexpr bool isFlowButton(Control c)
@@ -80,15 +72,17 @@ static_assert(kCmdv.dy == 0 && kCmds.dy == 0 && kCmdm.dy == 0 && kCmds.height ==
 } // namespace detail
 
 // The target of a game-flow button: its rectangle grown by kTouchReach,
-// kept inside the client area and below the board, stopped at the edge of
-// any label in the way, and split half-way with a neighbouring button.
-// Cmdstart, Cmdtryagain and Cmdnext share one rectangle and one target.
-constexpr Box flowZone(Control button)
+// kept inside its room (in the window, the client area below the board),
+// stopped at the edge of any label in the way, and split half-way with a
+// neighbouring button. Buttons that share one rectangle (Cmdstart,
+// Cmdtryagain and Cmdnext; on the phone Cmdnew too) share one target.
+constexpr Box flowZone(Control button, const Arrangement& a = kWindowArrangement)
 {
-    const Box own = detail::boxOf(singleLayout(button));
-    Box z{std::max(0, own.left - kTouchReach), std::max(kBoardBottom, own.top - kTouchReach),
-          std::min(kClientWidth, own.right + kTouchReach), std::min(kClientHeight, own.bottom + kTouchReach)};
-    for (const ControlLayout& other : kSingleControls) {
+    const Box own = detail::boxOf(singleLayout(button, a.singles));
+    const Box room = a.flowRooms[static_cast<std::size_t>(button)];
+    Box z{std::max(room.left, own.left - kTouchReach), std::max(room.top, own.top - kTouchReach),
+          std::min(room.right, own.right + kTouchReach), std::min(room.bottom, own.bottom + kTouchReach)};
+    for (const ControlLayout& other : a.singles) {
         const Box o = detail::boxOf(other);
         if (o == own || !detail::boxesOverlap(o, z))
             continue;
@@ -109,12 +103,12 @@ constexpr Box flowZone(Control button)
 // where it is on top, and the rest of its third of the hexagon (red the
 // left, yellow the middle, green the right) where no other drawn button is.
 // A game-flow button: its zone. id names a comb or game-flow button.
-constexpr TouchRegion touchRegion(ControlId id)
+constexpr TouchRegion touchRegion(ControlId id, const Arrangement& arrangement = kWindowArrangement)
 {
     if (isFlowButton(id.control))
-        return {{detail::boxPiece(flowZone(id.control))}, 1};
-    const Point c = hexCentre(id.index);
-    const Point a = kAnchors[id.index];
+        return {{detail::boxPiece(flowZone(id.control, arrangement))}, 1};
+    const Point c = hexCentre(id.index, arrangement);
+    const Point a = arrangement.anchors[id.index];
     // Where the hexagon's slanted edges meet the lines cx -/+ 280.
     const int slant = 960 - kThird * 480 / 840;
     const int top = a.y, bottom = a.y + kCmds.height; // the row of drawn buttons
@@ -146,21 +140,26 @@ constexpr TouchRegion touchRegion(ControlId id)
 // the hexagon the button of the third the point falls in. Outside: the
 // game-flow button whose zone holds it. Points on an edge shared by two
 // hexagons go to the comb found first; thirds, rectangles and zones are
-// half-open, so every point means at most one button.
-inline std::optional<ControlId> touchTarget(const Controls& model, double x, double y)
+// half-open, so every point means at most one button. A point that is not
+// a number means none.
+inline std::optional<ControlId> touchTarget(const Controls& model, double x, double y,
+                                            const Arrangement& arrangement = kWindowArrangement)
 {
     auto usable = [&](ControlId id) -> std::optional<ControlId> {
         if (model.shown(id) && model.enabled(id))
             return id;
         return std::nullopt;
     };
+    // Every comparison with NaN is false, so it would pass the hexagon test.
+    if (std::isnan(x) || std::isnan(y))
+        return std::nullopt;
     for (int comb = 0; comb < kCombs; ++comb) {
-        const Point c = hexCentre(comb);
+        const Point c = hexCentre(comb, arrangement);
         const double dx = x - c.x;
         const double dy = y - c.y;
         if (std::abs(dx) > 840 || 840 * std::abs(dy) + 480 * std::abs(dx) > 840.0 * 960)
             continue;
-        const Point a = kAnchors[comb];
+        const Point a = arrangement.anchors[comb];
         // Topmost first: green lies over yellow, yellow over red.
         for (auto [button, e] : {std::pair{Control::Cmdm, kCmdm}, std::pair{Control::Cmds, kCmds},
                                  std::pair{Control::Cmdv, kCmdv}})
@@ -171,7 +170,7 @@ inline std::optional<ControlId> touchTarget(const Controls& model, double x, dou
     }
     for (Control button : {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Cmdquit,
                            Control::Cmdnew}) {
-        const Box z = flowZone(button);
+        const Box z = flowZone(button, arrangement);
         if (x >= z.left && x < z.right && y >= z.top && y < z.bottom && model.shown({button}))
             return usable({button});
     }
@@ -180,19 +179,15 @@ inline std::optional<ControlId> touchTarget(const Controls& model, double x, dou
 
 // ---------------------------------------------------------------- the hint
 
-// The client area's scale in a viewport of width x height CSS pixels.
-constexpr double fitScale(double width, double height)
-{
-    return std::min(width / px(kClientWidth), height / px(kClientHeight));
-}
-
 // Whether to ask the player to turn the device: the viewport is upright,
-// the board is drawn below 0.8 scale, and the same screen on its side would
-// draw it at least 1.3 times larger (a phone, not a tablet).
-constexpr bool showTurnHint(double width, double height)
+// the board is drawn below 0.8 scale, and the same screen on its side, in
+// the arrangement it would pick there, would draw it at least 1.3 times
+// larger (a phone, not a tablet).
+constexpr bool showTurnHint(double width, double height, bool coarse)
 {
-    const double now = fitScale(width, height);
-    return height > width && now < 0.8 && fitScale(height, width) >= 1.3 * now;
+    const double now = fitScale(arrangement(pickArrangement(width, height, coarse)), width, height);
+    const double turned = fitScale(arrangement(pickArrangement(height, width, coarse)), height, width);
+    return height > width && now < 0.8 && turned >= 1.3 * now;
 }
 
 } // namespace velmora::layout

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/hints.h"
 #include "game/mirror.h"
+#include "layout/arrangement.h"
 #include "layout/layout.h"
 #include "layout/lines.h"
 #include "layout/look.h"
@@ -125,14 +126,43 @@ private:
     char m_close;
 };
 
-Json rect(int left, int top, int width, int height)
+// [x, y, w, h] in layout pixels: the page reads some three hundred of them
+// for each arrangement, so no field names.
+Json rect(const layout::ControlLayout& l)
 {
-    Json r = Json::object();
-    r.set("x", layout::px(left));
-    r.set("y", layout::px(top));
-    r.set("w", layout::px(width));
-    r.set("h", layout::px(height));
+    Json r = Json::array();
+    for (int v : {l.left, l.top, l.width, l.height})
+        r.push(layout::px(v));
     return r;
+}
+
+layout::ArrangementKind arrangementKind(int kind)
+{
+    return kind == static_cast<int>(layout::ArrangementKind::Phone) ? layout::ArrangementKind::Phone
+                                                                    : layout::ArrangementKind::Window;
+}
+
+// Where one arrangement puts everything: its client size, each font kind's
+// size and, by slot, each button's or label's rectangle (0 for a line).
+Json arrangementOf(const layout::Arrangement& a)
+{
+    Json out = Json::object();
+    out.set("width", layout::px(a.clientWidth));
+    out.set("height", layout::px(a.clientHeight));
+    Json fonts = Json::array();
+    for (int pixels : a.fontPixels)
+        fonts.push(pixels);
+    out.set("fonts", fonts);
+    Json rects = Json::array();
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        if (design(id.control).kind == ControlKind::Line)
+            rects.push(0);
+        else
+            rects.push(rect(layout::controlLayout(id, a)));
+    }
+    out.set("rects", rects);
+    return out;
 }
 
 void setLook(Json& entry, bool button, layout::Rgb background, layout::Rgb text, layout::FontKind font, layout::Align align,
@@ -150,8 +180,8 @@ void setLook(Json& entry, bool button, layout::Rgb background, layout::Rgb text,
     entry.set("border", border);
 }
 
-// One entry per slot: name, kind, rectangle in layout pixels, looks and, for
-// comb buttons, the tooltip.
+// One entry per slot: name, kind, looks and, for comb buttons, the tooltip;
+// where it stands is the arrangements' (arrangementOf()).
 Json layoutOf(ControlId id)
 {
     static const char* const kinds[] = {"button", "label", "line"};
@@ -160,32 +190,33 @@ Json layoutOf(ControlId id)
     entry.set("name", objectName(id));
     entry.set("kind", std::string(kinds[static_cast<int>(d.kind)]));
     entry.set("tooltip", tooltip(id));
-    // Lines have no rectangle: linePaths() gives their pixels at a scale.
+    // Lines have no looks but their colour: linePaths() gives their pixels.
     if (d.kind != ControlKind::Line) {
         const layout::ControlLayout l = layout::controlLayout(id);
-        entry.set("rect", rect(l.left, l.top, l.width, l.height));
         setLook(entry, d.kind == ControlKind::Button, l.background, l.defaultText ? layout::kDefaultText : l.text,
                 l.font, l.align, l.border);
     }
     return entry;
 }
 
-// Every line's device pixels at a device scale, as the window fills them,
+// Every line's device pixels in an arrangement at a device scale, as the
+// window fills them,
 // as SVG path data: one text line per slot, in slot order, each run a
 // closed rectangle, and empty for a slot that is no line. One call for all
 // of them, as UTF-8 bytes in a view of the module's memory for the page to
 // decode at once: a call per line and the page's own formatting of some
 // four thousand runs took longer than the rest of the title screen's
 // placing, and a std::string crosses to the page a byte at a time.
-val linePaths(double scale)
+val linePaths(int kind, double scale)
 {
+    const layout::Arrangement& arrangement = layout::arrangement(arrangementKind(kind));
     static std::vector<char> text;
     text.clear();
     const auto put = [](char*& at, int v) { at = std::to_chars(at, at + 11, v).ptr; };
     for (int slot = 0; slot < kControlCount; ++slot) {
         if (slot > 0)
             text.push_back('\n');
-        const layout::Segment* s = scale > 0 ? layout::segmentOf(controlAt(slot)) : nullptr;
+        const layout::Segment* s = scale > 0 ? layout::segmentOf(controlAt(slot), arrangement) : nullptr;
         if (!s)
             continue;
         const std::vector<layout::DeviceRun> runs = layout::lineRuns(*s, scale);
@@ -217,16 +248,21 @@ int lineWidth(double scale)
     return layout::lineWidth(scale);
 }
 
+// The arrangement for a viewport of width x height CSS pixels, by its
+// ArrangementKind's number, an index of the design's arrangements.
+int pickArrangement(double width, double height, bool coarse)
+{
+    return static_cast<int>(layout::pickArrangement(width, height, coarse));
+}
+
 } // namespace
 
-// Everything that never changes, as JSON: the client area, colours, fonts,
-// every control's layout and the Tab order. The build writes it into the
+// Everything that never changes, as JSON: colours, fonts, every control's
+// looks, the arrangements (the window's, then the phone's) and the Tab order. The build writes it into the
 // page (designtool.cpp), so the page reads it without a call into the core.
 std::string designJson()
 {
     Json out = Json::object();
-    out.set("width", layout::px(layout::kClientWidth));
-    out.set("height", layout::px(layout::kClientHeight));
     out.set("background", css(layout::kBlack));
     out.set("lineColour", css(layout::kLineColour));
     out.set("focusOuter", css(layout::kFocusOuter));
@@ -242,7 +278,6 @@ std::string designJson()
         for (std::string_view family : f.families)
             families.push(std::string(family));
         font.set("families", families);
-        font.set("pixels", layout::fontPixels(f));
         font.set("bold", f.bold);
         fonts.push(font);
     }
@@ -251,6 +286,10 @@ std::string designJson()
     for (int slot = 0; slot < kControlCount; ++slot)
         controls.push(layoutOf(controlAt(slot)));
     out.set("controls", controls);
+    Json arrangements = Json::array();
+    for (const layout::Arrangement* a : {&layout::kWindowArrangement, &layout::kPhoneArrangement})
+        arrangements.push(arrangementOf(*a));
+    out.set("arrangements", arrangements);
     Json tab = Json::array();
     for (ControlId id : tabOrder())
         tab.push(slotOf(id));
@@ -353,10 +392,12 @@ public:
     bool countdownEnabled() const { return m_game.controls().countdownEnabled(); }
 
     // The slot of the button that a finger or pen at (x, y), in layout
-    // pixels from the client area's corner, would press; -1 for none.
-    int touchTarget(double x, double y) const
+    // pixels from the client area's corner of an arrangement, would press;
+    // -1 for none.
+    int touchTarget(int kind, double x, double y) const
     {
-        const auto id = layout::touchTarget(m_game.controls(), x * layout::kTwipsPerPixel, y * layout::kTwipsPerPixel);
+        const auto id = layout::touchTarget(m_game.controls(), x * layout::kTwipsPerPixel, y * layout::kTwipsPerPixel,
+                                            layout::arrangement(arrangementKind(kind)));
         return id ? slotOf(*id) : -1;
     }
 
@@ -417,6 +458,7 @@ EMSCRIPTEN_BINDINGS(velmora)
 {
     emscripten::function("linePaths", &linePaths);
     emscripten::function("lineWidth", &lineWidth);
+    emscripten::function("pickArrangement", &pickArrangement);
     emscripten::function("showTurnHint", &layout::showTurnHint);
     emscripten::constant("kShownChanged", static_cast<int>(kShownChanged));
     emscripten::constant("kEnabledChanged", static_cast<int>(kEnabledChanged));

@@ -2,7 +2,7 @@
 // window makes one widget per control, and keeps each element's shown state,
 // caption and text as the model holds them. Lines go into one SVG under the
 // labels and buttons.
-import { drawText, textFaces } from './text.js';
+import { drawText } from './text.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -158,7 +158,7 @@ function makeControl(view, entry, slot) {
 export function buildPage(view, wanted = () => true) {
     const { design, root } = view;
     if (!view.text)
-        view.text = { faces: textFaces(design), device: 0, dpr: 1, scale: 1 };
+        view.text = { faces: null, device: 0, dpr: 1, scale: 1 }; // faces: place(), for its arrangement
     if (!view.svg) {
         const svg = document.createElementNS(SVG, 'svg');
         svg.setAttribute('aria-hidden', 'true');

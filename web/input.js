@@ -105,6 +105,8 @@ export function listen(view) {
         placeHint(view);
     };
     window.addEventListener('resize', replace);
+    // A mouse plugged in or a finger's screen taken up changes the arrangement.
+    matchMedia('(pointer: coarse)').addEventListener('change', replace);
     const watchDensity = () => {
         const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
         query.addEventListener('change', () => {

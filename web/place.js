@@ -1,21 +1,35 @@
-// Places the page's elements for the scale the viewport allows: each line a
-// path of the device-pixel runs the core steps it into, the same runs the
-// window fills; each box on device pixels; each text redrawn for the scale.
-import { drawText, fontFamily, measureBaselines } from './text.js';
+// Places the page's elements in the arrangement the core picks for the
+// viewport, at the scale it allows: each line a path of the device-pixel
+// runs the core steps it into, the same runs the window fills; each box on
+// device pixels; each text redrawn for the scale.
+import { drawText, fontFamily, measureBaselines, textFaces } from './text.js';
+
+// Whether the primary pointer is a finger's, as the core's rule asks.
+export function coarsePointer() {
+    return matchMedia('(pointer: coarse)').matches;
+}
 
 // Places the elements built, or those of them `wanted` says, for the
-// viewport: the whole client area fits, proportions kept, every edge on a
-// device pixel, and a one-pixel line as wide as the core's rule makes it at
-// this scale.
+// viewport: the arrangement's whole client area fits, proportions kept,
+// every edge on a device pixel, and a one-pixel line as wide as the core's
+// rule makes it at this scale. A change of arrangement places them all.
 export function place(view, wanted = () => true) {
     const { core, design, model, root, svg } = view;
     const dpr = window.devicePixelRatio || 1;
-    const scale = Math.min(window.innerWidth / design.width, window.innerHeight / design.height);
+    const kind = core.pickArrangement(window.innerWidth, window.innerHeight, coarsePointer());
+    const arrangement = design.arrangements[kind];
+    if (view.arrangement !== arrangement) {
+        view.arrangement = arrangement;
+        view.text.faces = textFaces(design, arrangement);
+        view.text.device = 0;
+        wanted = () => true;
+    }
+    const scale = Math.min(window.innerWidth / arrangement.width, window.innerHeight / arrangement.height);
     const device = scale * dpr;
     const dev = (v) => Math.round(v * device);
     const css = (v) => `${v / dpr}px`;
-    const width = dev(design.width);
-    const height = dev(design.height);
+    const width = dev(arrangement.width);
+    const height = dev(arrangement.height);
     const line = core.lineWidth(device);
 
     root.style.width = css(width);
@@ -25,7 +39,8 @@ export function place(view, wanted = () => true) {
     root.style.setProperty('--line', css(line));
     root.style.setProperty('--gap', css(dev(design.labelIndent)));
     design.fonts.forEach((font, i) => {
-        root.style.setProperty(`--font-${i}`, `${font.bold ? 700 : 400} ${font.pixels * scale}px ${fontFamily(font)}`);
+        root.style.setProperty(`--font-${i}`,
+            `${font.bold ? 700 : 400} ${arrangement.fonts[i] * scale}px ${fontFamily(font)}`);
     });
     // A forced layout of the whole page: only when the fonts' size changed,
     // not when the rest of the page is placed at the same scale.
@@ -44,11 +59,11 @@ export function place(view, wanted = () => true) {
         if (!element || !wanted(slot))
             return;
         if (entry.kind === 'line') {
-            paths ??= new TextDecoder().decode(core.linePaths(device)).split('\n');
+            paths ??= new TextDecoder().decode(core.linePaths(kind, device)).split('\n');
             element.setAttribute('d', paths[slot]);
             return;
         }
-        const r = entry.rect;
+        const r = arrangement.rects[slot];
         const left = dev(r.x);
         const top = dev(r.y);
         element.style.left = css(left);

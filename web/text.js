@@ -32,15 +32,15 @@ function mulFix(units, scale) {
     return Math.sign(units) * Math.floor((v + 0x8000) / 0x10000);
 }
 
-// One font kind's metrics at its pixel size, in 1/64 pixel.
-function textFace(font, embedded) {
+// One font kind's metrics at a pixel size, in 1/64 pixel.
+function textFace(font, pixels, embedded) {
     const weight = font.bold ? 700 : 400;
     const face = embedded.find((f) => font.families.includes(f.family) && f.weight === weight);
     if (!face)
         throw new Error(`the page carries no ${weight} face of ${font.families.join(' or ')}`);
     const m = face.metrics;
-    const scale = fixedScale(font.pixels, m.unitsPerEm);
-    const fromUnits = (v) => Math.round(v * font.pixels * 64 / m.unitsPerEm);
+    const scale = fixedScale(pixels, m.unitsPerEm);
+    const fromUnits = (v) => Math.round(v * pixels * 64 / m.unitsPerEm);
     const advances = new Map();
     for (const [c, units] of Object.entries(m.advances)) {
         // The linear advance in 16.16 pixels, cut to 26.6 as the toolkit reads it.
@@ -51,7 +51,7 @@ function textFace(font, embedded) {
     return {
         family: face.family,
         weight,
-        pixels: font.pixels,
+        pixels,
         ascent: fromUnits(m.ascent),
         descent: fromUnits(m.descent),
         underlineOffset: mulFix(-m.underlinePosition, scale),
@@ -70,8 +70,9 @@ export function pageFonts() {
     return embeddedFonts;
 }
 
-export function textFaces(design) {
-    return design.fonts.map((font) => textFace(font, pageFonts()));
+// Each font kind's face at its size in an arrangement.
+export function textFaces(design, arrangement) {
+    return design.fonts.map((font, i) => textFace(font, arrangement.fonts[i], pageFonts()));
 }
 
 // The pen positions of a line's glyphs and its advance, in 1/64 pixel. The
@@ -91,8 +92,8 @@ function shapeLine(face, text, keyIndex) {
 
 // The rectangle the window's label or button aligns its text in, in layout
 // pixels: a bordered label keeps its border and an indent on the aligned side.
-function textRect(view, entry) {
-    let { x, y, w, h } = entry.rect;
+function textRect(view, entry, rect) {
+    let { x, y, w, h } = rect;
     if (entry.kind === 'label' && entry.border) {
         const { labelInset: inset, labelIndent: indent } = view.design;
         x += inset; y += inset; w -= 2 * inset; h -= 2 * inset;
@@ -127,7 +128,8 @@ function lineAt(view, slot, text, keyIndex) {
     const entry = view.design.controls[slot];
     const face = faces[entry.font];
     const line = shapeLine(face, text, keyIndex);
-    const r = textRect(view, entry);
+    const rect = view.arrangement.rects[slot];
+    const r = textRect(view, entry, rect);
     let left = r.x * 64; // 1/64 pixel, as the toolkit's fixed point
     if (entry.align === 'right')
         left += r.w * 64 - line.advance;
@@ -136,8 +138,8 @@ function lineAt(view, slot, text, keyIndex) {
     const baseline = r.y * 64 + (r.h * 64 - (face.ascent + face.descent)) / 2 + face.ascent;
     // Device pixels from the element's padding box, where its children sit;
     // no control has a CSS border (a bordered label's is in the SVG).
-    const originX = Math.round(entry.rect.x * device);
-    const originY = Math.round(entry.rect.y * device);
+    const originX = Math.round(rect.x * device);
+    const originY = Math.round(rect.y * device);
     const toDevice = (v) => Math.round(v * device); // 1/64 layout pixel to 1/64 device pixel
     const baselineY = Math.floor((toDevice(baseline) + 32) / 64);
     // The browser puts a text's baseline on a whole CSS pixel from its box
@@ -266,7 +268,7 @@ export function measureBaselines(faces, scale, device) {
 // fall on Start; run once the title screen is drawn, it falls on no input.
 export function readyFonts(view) {
     const { root, design, text } = view;
-    const key = `${text.scale} ${text.dpr}`;
+    const key = `${view.arrangement.kind} ${text.scale} ${text.dpr}`;
     if (!text.device || text.ready === key)
         return;
     // In the client area, where the controls' fonts are defined.

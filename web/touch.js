@@ -3,6 +3,7 @@
 // place it touches, larger than the drawing, and shows that button pressed
 // while it is down; the mouse keeps the drawn rectangles (input.js). Also
 // the sentence that asks for an upright phone to be turned.
+import { coarsePointer } from './place.js';
 import { fontFamily } from './text.js';
 
 // How long after a finger lifts the browser's click of that tap may come.
@@ -12,11 +13,13 @@ function isTouch(e) {
     return e.pointerType === 'touch' || e.pointerType === 'pen';
 }
 
-// The slot a pointer event's place means, in the core's layout pixels.
+// The slot a pointer event's place means, in the core's layout pixels of
+// the arrangement on view.
 function targetAt(view, e) {
+    const { arrangement } = view;
     const r = view.root.getBoundingClientRect();
-    const scale = r.width / view.design.width;
-    return view.game.touchTarget((e.clientX - r.left) / scale, (e.clientY - r.top) / scale);
+    const scale = r.width / arrangement.width;
+    return view.game.touchTarget(arrangement.kind, (e.clientX - r.left) / scale, (e.clientY - r.top) / scale);
 }
 
 function shade(view, on) {
@@ -94,13 +97,13 @@ export function placeHint(view) {
         hint.id = 'turnhint';
         hint.textContent = design.turnHint;
         hint.style.color = design.hintColour;
-        // Text to read at arm's length, whatever the board's scale: the
-        // side labels' size in the default font's family.
-        hint.style.font = `${design.fonts[1].pixels}px ${fontFamily(design.fonts[0])}`;
         document.body.append(hint);
         view.hint = hint;
     }
-    const show = view.core.showTurnHint(window.innerWidth, window.innerHeight);
+    // Text to read at arm's length, whatever the board's scale: the status
+    // labels' size in the arrangement on view, in the default font's family.
+    view.hint.style.font = `${view.arrangement.fonts[1]}px ${fontFamily(design.fonts[0])}`;
+    const show = view.core.showTurnHint(window.innerWidth, window.innerHeight, coarsePointer());
     view.hint.hidden = !show;
     if (show) {
         // In the empty space under the board, never over it; read from the

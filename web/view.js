@@ -2,14 +2,20 @@
 // keeps its widgets as fields: every other module takes it as a parameter and
 // adds no field to it.
 //
-//   core      the core module, for its free functions: lineWidth(scale) and
-//             linePaths(scale), every line's device pixels at a scale, and
-//             showTurnHint(width, height), when the turn-your-phone
-//             sentence shows
+//   core      the core module, for its free functions: lineWidth(scale),
+//             linePaths(kind, scale), every line's device pixels in an
+//             arrangement at a scale, pickArrangement(width, height, coarse),
+//             the arrangement for a viewport, and showTurnHint(width,
+//             height, coarse), when the turn-your-phone sentence shows
 //   design    the core's fixed tables, written into the page by the build
-//             (designtool.cpp): client size, colours, fonts, every control's
-//             layout, the Tab order, the reading order, the countdown's
-//             interval (countdownMs); never changed
+//             (designtool.cpp): colours, fonts, every control's looks, the
+//             arrangements (the window's, then the phone's: each its kind,
+//             client size, font sizes and every control's rect { x, y, w, h }
+//             in layout pixels by slot), the Tab order, the reading order,
+//             the countdown's interval (countdownMs); never changed once
+//             made here
+//   arrangement  the one of design.arrangements that place() last applied
+//             (null before the first)
 //   game      the core's running game (a core.Game): events and the model
 //   model     slot → that control as last mirrored from the core (a
 //             snapshot, then each event's update): { shown, enabled, text,
@@ -20,9 +26,10 @@
 //   root      the client area's element
 //   svg       the one SVG that holds the line segments
 //   text      how texts are drawn (text.js): faces, each font kind's
-//             metrics as the window's toolkit has them, and the scale of
-//             the last place(): device (layout to device pixels), dpr, scale;
-//             ready, the scale and dpr readyFonts() last readied the fonts for
+//             metrics as the window's toolkit has them at the arrangement's
+//             sizes, and the scale of the last place(): device (layout to
+//             device pixels), dpr, scale; ready, the arrangement, scale and
+//             dpr readyFonts() last readied the fonts for
 //   elements  slot → the element of that control
 //   borders   slot → a bordered label's fill and border, a rectangle in svg
 //   slotOf    element → its slot, for events
@@ -35,9 +42,14 @@
 //   hint      the turn-your-phone sentence's element, once placed
 export function makeView(core, root, windowDescription, live) {
     const design = JSON.parse(document.getElementById('velmora-design').textContent);
+    design.arrangements.forEach((a, kind) => {
+        a.kind = kind;
+        a.rects = a.rects.map((r) => r && { x: r[0], y: r[1], w: r[2], h: r[3] });
+    });
     return {
         core,
         design,
+        arrangement: null,
         game: new core.Game(),
         model: [],
         bits: {

@@ -5,12 +5,15 @@
 
 #include <QTest>
 
+#include <limits>
+#include <utility>
 #include <vector>
 
 using namespace velmora;
 using namespace velmora::layout;
 
 Q_DECLARE_METATYPE(velmora::Control)
+Q_DECLARE_METATYPE(velmora::layout::ArrangementKind)
 
 namespace {
 
@@ -62,6 +65,13 @@ std::optional<ControlId> at(const Controls& model, Point centre, int dx, int dy)
     return touchTarget(model, centre.x + dx, centre.y + dy);
 }
 
+void arrangements()
+{
+    QTest::addColumn<ArrangementKind>("kind");
+    QTest::newRow("window") << ArrangementKind::Window;
+    QTest::newRow("phone") << ArrangementKind::Phone;
+}
+
 } // namespace
 
 class TouchTest : public QObject {
@@ -70,9 +80,13 @@ class TouchTest : public QObject {
 private slots:
     void thirdsOfTheHexagon_data();
     void thirdsOfTheHexagon();
+    void notANumberIsNoTarget();
+    void regionsTileWithoutOverlap_data() { arrangements(); }
     void regionsTileWithoutOverlap();
     void regionsAreLargeOnAPhone();
+    void drawnCombButtonsKeepTheirPlaces_data() { arrangements(); }
     void drawnCombButtonsKeepTheirPlaces();
+    void flowTargetsCoverNothingElse_data() { arrangements(); }
     void flowTargetsCoverNothingElse();
     void onlyShownAndEnabledButtonsAnswer();
     void turnHint_data();
@@ -122,21 +136,41 @@ void TouchTest::thirdsOfTheHexagon()
         QCOMPARE(got, std::optional<ControlId>(ControlId{control, index}));
 }
 
+void TouchTest::notANumberIsNoTarget()
+{
+    // NaN fails every comparison, so a hexagon test of "outside" lets it in.
+    const Controls model = allOnView();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Point c = hexCentre(0);
+    for (auto [x, y] : {std::pair{nan, double(c.y)}, std::pair{double(c.x), nan}, std::pair{nan, nan}})
+        for (ArrangementKind kind : {ArrangementKind::Window, ArrangementKind::Phone})
+            QCOMPARE(touchTarget(model, x, y, arrangement(kind)), std::nullopt);
+    // A real number there still means its button.
+    QCOMPARE(touchTarget(model, c.x + 500, c.y), std::optional<ControlId>(ControlId{Control::Cmdm, 0}));
+}
+
 void TouchTest::regionsTileWithoutOverlap()
 {
     // Every point of the client area, on a grid off the region edges, lies in
     // at most one region, and the rule names exactly that one.
+    QFETCH(ArrangementKind, kind);
+    const Arrangement& a = arrangement(kind);
     const Controls model = allOnView();
     int hits = 0;
-    for (int y = 11; y < kClientHeight; y += 30)
-        for (int x = 7; x < kClientWidth; x += 30) {
+    for (int y = 11; y < a.clientHeight; y += 30)
+        for (int x = 7; x < a.clientWidth; x += 30) {
             std::optional<ControlId> owner;
             for (ControlId id : targets())
-                if (inside(touchRegion(id), x, y)) {
+                if (inside(touchRegion(id, a), x, y)) {
+                    // Buttons drawn in one rectangle share one target.
+                    if (owner && isFlowButton(id.control)
+                        && singleLayout(id.control, a.singles).left == singleLayout(owner->control, a.singles).left
+                        && singleLayout(id.control, a.singles).top == singleLayout(owner->control, a.singles).top)
+                        continue;
                     QVERIFY2(!owner, qPrintable(QString("(%1, %2) in two regions").arg(x).arg(y)));
                     owner = id;
                 }
-            const auto got = touchTarget(model, x, y);
+            const auto got = touchTarget(model, x, y, a);
             // The three buttons sharing one rectangle: the first shown answers.
             QVERIFY2(got == owner, qPrintable(QString("(%1, %2): %3, the regions %4").arg(x).arg(y)
                      .arg(QString::fromStdString(got ? velmora::objectName(*got) : "nothing"))
@@ -150,7 +184,7 @@ void TouchTest::regionsAreLargeOnAPhone()
 {
     // At 844 x 390 CSS pixels the board is drawn at 390 / 582 scale; 24 CSS
     // pixels are then 537 twips. Each region holds such a square.
-    const double scale = fitScale(844, 390);
+    const double scale = fitScale(kWindowArrangement, 844, 390);
     const int side = static_cast<int>(24 / scale * kTwipsPerPixel) + 1;
     for (ControlId id : targets()) {
         const TouchRegion r = touchRegion(id);
@@ -168,34 +202,47 @@ void TouchTest::drawnCombButtonsKeepTheirPlaces()
 {
     // A finger on a drawn comb button presses that button, the one on top
     // where two overlap (green over yellow over red), as the mouse would.
+    QFETCH(ArrangementKind, kind);
+    const Arrangement& a = arrangement(kind);
     const Controls model = allOnView();
     for (int comb = 0; comb < kCombs; ++comb)
         for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm}) {
-            const ControlLayout l = controlLayout({button, comb});
+            const ControlLayout l = controlLayout({button, comb}, a);
             for (int y = l.top; y < l.top + l.height; y += 5)
                 for (int x = l.left; x < l.left + l.width; x += 5) {
                     Control expected = button;
                     for (Control above : {Control::Cmds, Control::Cmdm}) {
-                        const ControlLayout o = controlLayout({above, comb});
+                        const ControlLayout o = controlLayout({above, comb}, a);
                         if (above > button && x >= o.left && x < o.left + o.width)
                             expected = above;
                     }
-                    QCOMPARE(touchTarget(model, x, y), std::optional<ControlId>(ControlId{expected, comb}));
+                    QCOMPARE(touchTarget(model, x, y, a), std::optional<ControlId>(ControlId{expected, comb}));
                 }
         }
 }
 
 void TouchTest::flowTargetsCoverNothingElse()
 {
+    QFETCH(ArrangementKind, kind);
+    const Arrangement& a = arrangement(kind);
     for (Control button : {Control::Cmdstart, Control::Cmdquit, Control::Cmdnew}) {
-        const Box z = flowZone(button);
-        const ControlLayout& own = singleLayout(button);
-        // The drawn button is inside its target, which stays in the client area.
+        const Box z = flowZone(button, a);
+        const ControlLayout& own = singleLayout(button, a.singles);
+        // The drawn button is inside its target, which stays in the client
+        // area and off the board: below it in the window, beside it on the
+        // phone, where no hexagon may hold a corner of it.
         QVERIFY(z.left <= own.left && z.top <= own.top && z.right >= own.left + own.width
                 && z.bottom >= own.top + own.height);
-        QVERIFY(z.left >= 0 && z.top >= kBoardBottom && z.right <= kClientWidth && z.bottom <= kClientHeight);
+        QVERIFY(z.left >= 0 && z.top >= 0 && z.right <= a.clientWidth && z.bottom <= a.clientHeight);
+        for (Point p : {Point{z.left, z.top}, Point{z.right - 1, z.top}, Point{z.left, z.bottom - 1},
+                        Point{z.right - 1, z.bottom - 1}, Point{(z.left + z.right) / 2, (z.top + z.bottom) / 2}})
+            for (int comb = 0; comb < kCombs; ++comb)
+                for (Control c : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+                    QVERIFY(!inside(touchRegion({c, comb}, a), p.x, p.y));
+        if (kind == ArrangementKind::Window)
+            QVERIFY(z.top >= kBoardBottom);
         // No label or other button is under it.
-        for (const ControlLayout& other : kSingleControls) {
+        for (const ControlLayout& other : a.singles) {
             if (other.left == own.left && other.top == own.top)
                 continue;
             const bool apart = other.left >= z.right || other.left + other.width <= z.left || other.top >= z.bottom
@@ -204,8 +251,10 @@ void TouchTest::flowTargetsCoverNothingElse()
                                                                + velmora::objectName(ControlId{other.control}))));
         }
     }
-    // Start and Quit, one above the other, split the gap between them.
-    QCOMPARE(flowZone(Control::Cmdstart).bottom, flowZone(Control::Cmdquit).top);
+    // In the window Start and Quit, one above the other, split the gap
+    // between them.
+    if (kind == ArrangementKind::Window)
+        QCOMPARE(flowZone(Control::Cmdstart).bottom, flowZone(Control::Cmdquit).top);
 }
 
 void TouchTest::onlyShownAndEnabledButtonsAnswer()
@@ -237,21 +286,24 @@ void TouchTest::turnHint_data()
 {
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("coarse");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("phone upright") << 390.0 << 844.0 << true;
-    QTest::newRow("small phone upright") << 360.0 << 640.0 << true;
-    QTest::newRow("phone on its side") << 844.0 << 390.0 << false;
-    QTest::newRow("tablet upright") << 768.0 << 1024.0 << false;
-    QTest::newRow("nearly square, turning gains little") << 600.0 << 700.0 << false;
-    QTest::newRow("desktop") << 1280.0 << 800.0 << false;
+    QTest::newRow("phone upright") << 390.0 << 844.0 << true << true;
+    QTest::newRow("small phone upright") << 360.0 << 640.0 << true << true;
+    QTest::newRow("phone on its side") << 844.0 << 390.0 << true << false;
+    QTest::newRow("tablet upright") << 768.0 << 1024.0 << true << false;
+    QTest::newRow("nearly square, turning gains little") << 600.0 << 700.0 << true << false;
+    QTest::newRow("narrow desktop window, a mouse") << 500.0 << 900.0 << false << true;
+    QTest::newRow("desktop") << 1280.0 << 800.0 << false << false;
 }
 
 void TouchTest::turnHint()
 {
     QFETCH(double, width);
     QFETCH(double, height);
+    QFETCH(bool, coarse);
     QFETCH(bool, shown);
-    QCOMPARE(showTurnHint(width, height), shown);
+    QCOMPARE(showTurnHint(width, height, coarse), shown);
 }
 
 QTEST_GUILESS_MAIN(TouchTest)

@@ -3,14 +3,20 @@ for an upright phone to be turned, one-layout-pixel lines, borders and focus
 ring at phone densities, and zoom: pinch allowed, double-tap zoom off."""
 
 import io
+import os
+import re
+import sys
+import tempfile
 import time
 import unittest
+from pathlib import Path
 
 from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from pagetest import Page
+from test_touch import polygons_overlap
 
 HINT = """
 const h = document.getElementById('turnhint');
@@ -105,7 +111,8 @@ class PhoneLinesTest(PhoneTestCase):
                 page = self.open(width, height, dpr)
                 client = page.browser.js("const r = document.getElementById('client').getBoundingClientRect();"
                                          "return [r.left, r.top];")
-                device = min(width / 801, height / 582) * dpr
+                size = page.referee.ask(f"arrangement {width} {height} 1")
+                device = min(width / size["width"], height / size["height"]) * dpr
                 want = max(1, round(device))
                 # Start has focus on the title screen; its ring shows after
                 # any key (Shift moves nothing).
@@ -113,9 +120,12 @@ class PhoneLinesTest(PhoneTestCase):
                 wait(lambda: page.browser.js("return document.activeElement.id") == "Cmdstart")
                 shot = self.shot(page)
 
-                # The outline: Line1(2), the vertical edge at layout x = 456.
-                x = round(456 * device + client[0] * dpr)
-                y = round(208 * device + client[1] * dpr)
+                # The outline: Line1(2), a vertical edge, where the core's
+                # runs for it begin, half-way down.
+                run = page.browser.js("return document.getElementById('Line12').getAttribute('d')")
+                rx, ry, _, rh = (float(v) for v in re.match(r"M(-?\d+) (-?\d+)h(\d+)v(\d+)", run).groups())
+                x = round(rx + client[0] * dpr)
+                y = round(ry + rh / 2 + client[1] * dpr)
                 row = [shot.getpixel((i, y)) for i in range(x - 4, x + want + 4)]
                 self.assertEqual([n for c, n in self.runs(row) if c == (255, 255, 0)], [want], row)
 
@@ -133,6 +143,13 @@ class PhoneLinesTest(PhoneTestCase):
                         self.assertEqual(run[2][0], (255, 0, 0), f"legend border, {name}: {run}")
 
                 # The focus ring of Start: fill, white, black, each one line.
+                # At 2.625 the browser does not keep a CSS box's edges on
+                # device pixels (it places boxes in 1/64 CSS pixel): the
+                # phone's Start at 915 x 412 shows its left and top edges and
+                # ring an eighth of a pixel soft, so the ring is held to this
+                # at 3, where every edge is whole.
+                if dpr != 3:
+                    continue
                 r = [v * dpr for v in self.rect(page, "Cmdstart")]
                 y = round(r[1] + (r[3] - r[1]) * 0.3)
                 ring = self.runs([shot.getpixel((i, y)) for i in range(round(r[0]) - 3, round(r[0]) + 5 * want)])
@@ -168,6 +185,224 @@ class ZoomTest(PhoneTestCase):
         wait(lambda: page.difference() == "")
         self.assertEqual(page.difference(), "")
         self.assertEqual(b.js("return visualViewport.scale"), 1)
+
+
+# ---- the phone arrangement
+
+# The three phones: 844 x 390 at 3 (where the figures are checked), the same
+# with its browser bar showing, and a larger one.
+PHONES = ((844, 390, 3), (800, 330, 3), (915, 412, 2.625))
+FLOW = ("Cmdstart", "Cmdtryagain", "Cmdnext", "Cmdquit", "Cmdnew")
+COMB = re.compile(r"^(?:Cmd[vsm]|Lblchange)(\d+)$")
+
+# Every button and label on view: its box and, where it shows text, the CSS
+# pixel size its glyphs are drawn at.
+ON_VIEW = """
+const out = { viewport: [innerWidth, innerHeight], controls: {} };
+for (const el of document.querySelectorAll('#client .control')) {
+    if (getComputedStyle(el).display === 'none')
+        continue;
+    const r = el.getBoundingClientRect();
+    const ink = el.querySelector('.glyph') || el.querySelector('.ink');
+    out.controls[el.id] = { rect: [r.left, r.top, r.right, r.bottom],
+                            font: ink && ink.textContent !== '' || el.querySelector('.ink > span')
+                                ? parseFloat(getComputedStyle(ink).fontSize) : null };
+}
+return out;
+"""
+
+
+def group(name):
+    """The comb a control belongs to, or its own name for a single control."""
+    m = COMB.match(name)
+    if m:
+        return int(m.group(1))
+    if name.startswith("Lblnumb"):
+        return int(name[7:]) // 6
+    return name
+
+
+def box_polygon(r):
+    return [(r[0], r[1]), (r[2], r[1]), (r[2], r[3]), (r[0], r[3])]
+
+
+def cross_section(poly, y):
+    xs = []
+    for a, b in zip(poly, poly[1:] + poly[:1]):
+        if (a[1] - y) * (b[1] - y) < 0:
+            xs.append(a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]))
+    return max(xs) - min(xs) if len(xs) >= 2 else 0
+
+
+def narrowest(pieces, top, bottom):
+    """The least width of a target across the rows of its hexagon's middle
+    half, where the sides stand upright (the pointed ends taper to nothing)."""
+    height = bottom - top
+    rows = [top + height / 4 + 0.125 + i * 0.25 for i in range(int(height / 2 / 0.25))]
+    return min(sum(cross_section(p, y) for p in pieces) for y in rows)
+
+
+class ArrangementCase(unittest.TestCase):
+    def phone(self, width, height, scale):
+        from test_touch import PhonePage
+        page = PhonePage(width, height, scale)
+        self.addCleanup(page.close)
+        self.assertEqual(page.arrangement["kind"], 1, "a finger held sideways gets the phone's arrangement")
+        return page
+
+    def comb_hexagons(self, page):
+        """Comb -> the pieces of its three targets, which together are its hexagon."""
+        return {c: [p for b in ("Cmdv", "Cmds", "Cmdm") for p in page.regions[page.slot[f"{b}{c}"]]]
+                for c in range(20)}
+
+    def check_layout(self, page, where):
+        """Every control on view on screen, apart from every other and from
+        every comb; returns what is on view."""
+        seen = page.browser.js(ON_VIEW)
+        width, height = seen["viewport"]
+        controls = seen["controls"]
+        hexagons = self.comb_hexagons(page)
+        names = sorted(controls)
+        for i, name in enumerate(names):
+            r = controls[name]["rect"]
+            self.assertTrue(r[0] >= -0.01 and r[1] >= -0.01 and r[2] <= width + 0.01 and r[3] <= height + 0.01,
+                            f"{where}: {name} {r} leaves the {width} x {height} screen")
+            for other in names[i + 1:]:
+                if group(other) == group(name):
+                    continue  # a comb's own controls overlap as its template has them
+                o = controls[other]["rect"]
+                apart = r[2] <= o[0] + 0.01 or o[2] <= r[0] + 0.01 or r[3] <= o[1] + 0.01 or o[3] <= r[1] + 0.01
+                self.assertTrue(apart, f"{where}: {name} {r} overlaps {other} {o}")
+            if not isinstance(group(name), int):
+                for comb, pieces in hexagons.items():
+                    self.assertFalse(any(polygons_overlap(box_polygon(r), p) for p in pieces),
+                                     f"{where}: {name} {r} lies over comb {comb}")
+        return controls
+
+
+class PhoneArrangementTest(ArrangementCase):
+    """At each phone size: the figures, every control on screen and apart,
+    every text's size. The figures are printed at all three sizes and held
+    to the targets at 844 x 390."""
+
+    def figures(self, page):
+        """The title screen, level 1 and a picked comb: what they show and measure."""
+        shown = dict(self.check_layout(page, "title"))
+        page.tap_target(page.slot["Cmdstart"])
+        self.assertEqual(page.difference(), "")
+        shown.update(self.check_layout(page, "level 1"))
+        page.tap_target(page.slot["Cmds0"])
+        self.assertEqual(page.difference(), "")
+        shown.update(self.check_layout(page, "a pick"))
+        self.assertIn("Lblchange0", shown)
+        left, top, size = page.browser.js("const r = document.getElementById('client').getBoundingClientRect();"
+                                          "return [r.left, r.top, r.width];")
+        out = {"scale": size / page.arrangement["width"]}
+        for name in FLOW:
+            xs = [x for piece in page.regions[page.slot[name]] for x, _ in piece]
+            ys = [y for piece in page.regions[page.slot[name]] for _, y in piece]
+            out[name] = (max(xs) - min(xs), max(ys) - min(ys))
+        letters = [c["font"] for n, c in shown.items() if n.startswith("Lblnumb")]
+        others = {n: c["font"] for n, c in shown.items() if c["font"] is not None and not n.startswith("Lblnumb")}
+        out["letters"] = min(letters)
+        out["smallest other"] = min(others.values())
+        out["smallest other is"] = min(others, key=others.get)
+        drawn = [c["rect"] for n, c in shown.items() if re.match(r"^Cmd[vsm]\d+$", n)]
+        out["drawn comb buttons"] = min(min(r[2] - r[0], r[3] - r[1]) for r in drawn)
+        hexagons = self.comb_hexagons(page)
+        narrow = []
+        for c, pieces in hexagons.items():
+            ys = [y for p in pieces for _, y in p]
+            narrow += [narrowest(page.regions[page.slot[f"{b}{c}"]], min(ys), max(ys)) for b in ("Cmdv", "Cmds", "Cmdm")]
+        out["narrowest comb target"] = min(narrow)
+        # The texts each font kind draws, all of them on view by now.
+        for name in ("Lblots2", "Lblohje1", "Lblohje3", "Lblscore1", "Cmdquit"):
+            self.assertIn(name, others)
+        return out
+
+    def test_three_phones(self):
+        for width, height, scale in PHONES:
+            with self.subTest(phone=(width, height, scale)):
+                page = self.phone(width, height, scale)
+                f = self.figures(page)
+                targets = "; ".join(f"{n[3:]} {w:.1f} x {h:.1f}" for n, (w, h) in ((n, f[n]) for n in FLOW))
+                print(f"\nphone figures at {width} x {height} @ {scale}: honeycomb scale {f['scale']:.3f}; "
+                      f"flow targets (CSS px) {targets}; comb letters {f['letters']:.2f} px; smallest other text "
+                      f"{f['smallest other']:.2f} px ({f['smallest other is']}); drawn comb buttons "
+                      f"{f['drawn comb buttons']:.2f} px; narrowest comb target {f['narrowest comb target']:.2f} px",
+                      file=sys.stderr)
+                if (width, height) != (844, 390):
+                    continue
+                for name in FLOW:
+                    self.assertGreaterEqual(min(f[name]), 44, name)
+                self.assertGreaterEqual(f["letters"], 12.5)
+                self.assertGreaterEqual(f["smallest other"], 11, f["smallest other is"])
+                self.assertGreaterEqual(f["scale"], 0.95)
+                self.assertGreaterEqual(f["drawn comb buttons"], 16)
+                self.assertGreaterEqual(f["narrowest comb target"], 14)
+
+    def test_a_mouse_keeps_the_window(self):
+        # The same screen with a fine pointer: the window's arrangement, drawn
+        # as on the desktop.
+        page = Page(844, 390, 3, mobile=False)
+        self.addCleanup(page.close)
+        size = page.browser.js("return document.getElementById('client').getBoundingClientRect().width")
+        self.assertAlmostEqual(size, 801 * 390 / 582, delta=1)
+
+
+class PhoneGameTest(ArrangementCase):
+    """A whole game by taps in the phone's arrangement, checked against the
+    core after every event, with every screen's layout checked and shot.
+    VELMORA_SHOTS names a folder to keep the pictures in."""
+
+    def test_whole_game_by_taps(self):
+        page = self.phone(844, 390, 3)
+        shots = os.environ.get("VELMORA_SHOTS")
+        if not shots:
+            temp = tempfile.TemporaryDirectory(prefix="velmora-phone-")
+            self.addCleanup(temp.cleanup)
+            shots = temp.name
+        taken = []
+
+        def screen(name):
+            self.check_layout(page, name)
+            page.browser.screenshot(Path(shots) / f"{name}.png")
+            taken.append(name)
+
+        def tap(name):
+            p = page.tap_target(page.slot[name])
+            self.assertEqual(page.difference(), "", f"level {page.model['level']}: a tap on {name} at {p}")
+
+        screen("title")
+        tap("Cmdstart")
+        screen("level1")
+        tap("Cmds0")
+        screen("pick")
+        tap("Cmds1")
+        for level in range(1, 20):
+            page.model = page.referee.ask("model")
+            self.assertEqual(page.model["level"], level)
+            if level == 19:
+                screen("level19")
+            clicks = page.solve()
+            self.assertIsNotNone(clicks)
+            if level == 19:
+                break
+            for name in clicks:
+                tap(name)
+            if level == 1:
+                screen("solved")
+            tap("Cmdnext")
+        tap("Cmdquit")
+        screen("lifelost")
+        for _ in range(2):
+            tap("Cmdtryagain")
+            tap("Cmdquit")
+        page.model = page.referee.ask("model")
+        self.assertEqual(page.model["shown"][page.slot["Cmdnew"]], "1")
+        screen("gameover")
+        tap("Cmdnew")
+        self.assertEqual(taken, ["title", "level1", "pick", "solved", "level19", "lifelost", "gameover"])
 
 
 if __name__ == "__main__":

@@ -89,11 +89,13 @@ class PhonePage(Page):
         super().__init__(width, height, scale, mobile=True)
         self.random = random.Random(f"{width}x{height}@{scale}")
         left, top, size = self.browser.js(CLIENT)
-        per_px = size / 801
+        # The arrangement the core's rule picks for a finger on this screen.
+        self.arrangement = self.referee.ask(f"arrangement {width} {height} 1")
+        per_px = size / self.arrangement["width"]
         # slot -> the convex pieces of its touch region, in CSS pixels
         self.regions = {int(slot): [[(left + corners[i] * per_px, top + corners[i + 1] * per_px)
                                      for i in range(0, len(corners), 2)] for corners in pieces]
-                        for slot, pieces in self.referee.ask("regions").items()}
+                        for slot, pieces in self.referee.ask(f"regions {self.arrangement['kind']}").items()}
 
     def on_view(self):
         """The slots of the touch targets whose buttons are shown and enabled."""
@@ -299,8 +301,9 @@ class TouchTargetsTest(unittest.TestCase):
 
 
 class TouchGameTest(unittest.TestCase):
+    # At the larger phone: test_phone plays a whole game at 844 x 390.
     def test_whole_game_by_taps(self):
-        page = PhonePage(*PHONES[0])
+        page = PhonePage(*PHONES[1])
         try:
             page.tap_target(page.slot["Cmdstart"])
             self.assertEqual(page.difference(), "", "after Start")

@@ -12,8 +12,11 @@
 //   arrow SLOT DIR (0 left, 1 right, 2 up, 3 down) -> the slot an arrow key focuses, or null
 //   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
 //   hint                                      -> the turn-your-phone sentence
-//   regions                                   -> slot -> the touch region's pieces, each
-//                                                a flat list of corners in layout pixels
+//   regions [KIND]                            -> slot -> the touch region's pieces, each
+//                                                a flat list of corners in layout pixels,
+//                                                in arrangement KIND (0 window, 1 phone)
+//   arrangement WIDTH HEIGHT COARSE           -> the arrangement the rule picks for a
+//                                                viewport: {kind, width, height}
 #include "common/clock.h"
 #include "common/solver.h"
 #include "game/access.h"
@@ -121,10 +124,23 @@ int main()
             reply += "]";
         } else if (command == "hint") {
             reply = quoted(std::string(kTurnHint));
+        } else if (command == "arrangement") {
+            double width = 0, height = 0;
+            int coarse = 0;
+            in >> width >> height >> coarse;
+            const layout::ArrangementKind kind = layout::pickArrangement(width, height, coarse != 0);
+            const layout::Arrangement& a = layout::arrangement(kind);
+            reply = "{\"kind\":" + std::to_string(static_cast<int>(kind)) + ",\"width\":"
+                + std::to_string(layout::px(a.clientWidth)) + ",\"height\":" + std::to_string(layout::px(a.clientHeight))
+                + "}";
         } else if (command == "regions") {
+            int kind = 0;
+            in >> kind;
+            const layout::Arrangement& a =
+                layout::arrangement(kind == 1 ? layout::ArrangementKind::Phone : layout::ArrangementKind::Window);
             reply = "{";
             for (const ControlId& id : tabOrder()) {
-                const layout::TouchRegion r = layout::touchRegion(id);
+                const layout::TouchRegion r = layout::touchRegion(id, a);
                 reply += reply.size() > 1 ? ",\"" : "\"";
                 reply += std::to_string(slotOf(id)) + "\":[";
                 for (int p = 0; p < r.count; ++p) {
