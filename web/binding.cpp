@@ -265,6 +265,11 @@ std::string designJson()
     }
     out.set("combs", combs);
     out.set("countdownMs", static_cast<int>(kCountdownInterval.count()));
+    Json flow = Json::array();
+    for (Control c : layout::kFlowButtons)
+        flow.push(slotOf({c}));
+    out.set("flowSlots", flow);
+    out.set("freshFlowMs", layout::kFreshFlowMs);
     out.set("turnHint", std::string(kTurnHint));
     out.set("hintColour", css(layout::kLightGrey));
     return out.str();
@@ -347,10 +352,12 @@ public:
     bool countdownEnabled() const { return m_game.controls().countdownEnabled(); }
 
     // The slot of the button that a finger or pen at (x, y), in layout
-    // pixels from the client area's corner, would press; -1 for none.
-    int touchTarget(double x, double y) const
+    // pixels from the client area's corner, would press with the client
+    // area drawn at `scale` CSS pixels to the layout pixel; -1 for none.
+    int touchTarget(double x, double y, double scale) const
     {
-        const auto id = layout::touchTarget(m_game.controls(), x * layout::kTwipsPerPixel, y * layout::kTwipsPerPixel);
+        const auto id = layout::touchTarget(m_game.controls(), x * layout::kTwipsPerPixel,
+                                            y * layout::kTwipsPerPixel, scale);
         return id ? slotOf(*id) : -1;
     }
 

@@ -16,7 +16,27 @@ function isTouch(e) {
 function targetAt(view, e) {
     const r = view.root.getBoundingClientRect();
     const scale = r.width / view.design.width;
-    return view.game.touchTarget((e.clientX - r.left) / scale, (e.clientY - r.top) / scale);
+    return view.game.touchTarget((e.clientX - r.left) / scale, (e.clientY - r.top) / scale, scale);
+}
+
+// Which game-flow buttons are shown now; before an event, for noteShown().
+export function flowShown(view) {
+    return view.design.flowSlots.map((slot) => Boolean(view.model[slot]?.shown));
+}
+
+// After an event: the game-flow buttons it showed, and when.
+export function noteShown(view, before) {
+    const now = performance.now();
+    view.design.flowSlots.forEach((slot, i) => {
+        if (!before[i] && view.model[slot]?.shown)
+            view.shownAt[slot] = now;
+    });
+}
+
+// A touch begun so soon after a game-flow button appeared was meant for what
+// stood there before; the mouse is not held back, as a click is aimed.
+function tooFresh(view, slot) {
+    return performance.now() - (view.shownAt[slot] ?? -Infinity) < view.design.freshFlowMs;
 }
 
 function shade(view, on) {
@@ -46,7 +66,8 @@ export function listenTouch(view, handle) {
             release(view);
             return;
         }
-        view.touch = { pointerId: e.pointerId, slot: targetAt(view, e) };
+        const slot = targetAt(view, e);
+        view.touch = { pointerId: e.pointerId, slot: slot >= 0 && tooFresh(view, slot) ? -1 : slot };
         root.classList.add('touching');
         shade(view, true);
         if (view.touch.slot >= 0)
@@ -70,6 +91,12 @@ export function listenTouch(view, handle) {
     root.addEventListener('pointercancel', (e) => {
         if (view.touch && e.pointerId === view.touch.pointerId)
             release(view);
+    });
+    // A finger held on the board calls up the browser's menu (copy, save
+    // image...), over the game; the mouse's right button keeps it.
+    root.addEventListener('contextmenu', (e) => {
+        if (isTouch(e) || view.touch)
+            e.preventDefault();
     });
     // The browser's own click of a tap lands on whichever drawn button lies
     // under or near the finger, even one lifted beside the board; the press

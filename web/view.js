@@ -8,8 +8,9 @@
 //             sentence shows
 //   design    the core's fixed tables, written into the page by the build
 //             (designtool.cpp): client size, colours, fonts, every control's
-//             layout, the Tab order, the countdown's interval (countdownMs);
-//             never changed
+//             layout, the Tab order, the countdown's interval (countdownMs),
+//             the game-flow buttons' slots (flowSlots) and how long one just
+//             shown ignores a touch (freshFlowMs); never changed
 //   game      the core's running game (a core.Game): events and the model
 //   model     slot → that control as last mirrored from the core (a
 //             snapshot, then each event's update): { shown, enabled, text,
@@ -33,6 +34,8 @@
 //   touch     the finger or pen now down on the board: { pointerId, slot },
 //             slot the button it will press or -1; null when none is
 //   touchUp   the time stamp of the last finger or pen lifted, anywhere
+//   shownAt   slot → when (performance.now()) an event last showed that
+//             game-flow button
 //   hint      the turn-your-phone sentence's element, once placed
 export function makeView(core, root, windowDescription, live) {
     const design = JSON.parse(document.getElementById('velmora-design').textContent);
@@ -58,6 +61,7 @@ export function makeView(core, root, windowDescription, live) {
         picked: -1,
         touch: null,
         touchUp: -Infinity,
+        shownAt: [],
         hint: null,
     };
 }

@@ -11,8 +11,9 @@
 //   arrow SLOT DIR (0 left, 1 right, 2 up, 3 down) -> the slot an arrow key focuses, or null
 //   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
 //   hint                                      -> the turn-your-phone sentence
-//   regions                                   -> slot -> the touch region's pieces, each
-//                                                a flat list of corners in layout pixels
+//   regions SCALE                             -> slot -> the touch region's pieces at SCALE
+//                                                CSS pixels to the layout pixel, each a
+//                                                flat list of corners in layout pixels
 #include "common/clock.h"
 #include "common/solver.h"
 #include "game/access.h"
@@ -114,9 +115,11 @@ int main()
         } else if (command == "hint") {
             reply = quoted(std::string(kTurnHint));
         } else if (command == "regions") {
+            double scale = 0;
+            in >> scale;
             reply = "{";
             for (const ControlId& id : tabOrder()) {
-                const layout::TouchRegion r = layout::touchRegion(id);
+                const layout::TouchRegion r = layout::touchRegion(id, scale);
                 reply += reply.size() > 1 ? ",\"" : "\"";
                 reply += std::to_string(slotOf(id)) + "\":[";
                 for (int p = 0; p < r.count; ++p) {
