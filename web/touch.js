@@ -48,15 +48,18 @@ function shade(view, on) {
 function release(view) {
     shade(view, false);
     view.touch = null;
-    view.root.classList.remove('touching');
 }
 
 // `handle` runs one event through the core and mirrors it (input.js).
 export function listenTouch(view, handle) {
     const { root } = view;
+    // The mouse and the keys shade a button while it is held, as in the window.
     root.addEventListener('pointerdown', (e) => {
-        if (!isTouch(e))
+        if (!isTouch(e)) {
+            root.classList.remove('finger');
             return;
+        }
+        root.classList.add('finger');
         // The browser's own mouse press of a tap, after the finger lifts,
         // would focus whatever is drawn there by then; the finger focuses
         // its target, as a mouse press does its button.
@@ -68,7 +71,6 @@ export function listenTouch(view, handle) {
         }
         const slot = targetAt(view, e);
         view.touch = { pointerId: e.pointerId, slot: slot >= 0 && tooFresh(view, slot) ? -1 : slot };
-        root.classList.add('touching');
         shade(view, true);
         if (view.touch.slot >= 0)
             view.elements[view.touch.slot].focus();
@@ -102,6 +104,7 @@ export function listenTouch(view, handle) {
     // under or near the finger, even one lifted beside the board; the press
     // above has already acted for the tap, or the tap meant nothing. A click
     // no finger made (a screen reader's) goes on as a click.
+    document.addEventListener('keydown', () => root.classList.remove('finger'), true);
     document.addEventListener('pointerup', (e) => {
         if (isTouch(e))
             view.touchUp = e.timeStamp;
