@@ -4,6 +4,7 @@ press, never a press of what appears next; no pressed shade is left once a
 finger lifts; hidden or frozen, the page's countdown stands still. Checked
 against the native core after every event."""
 
+import sys
 import time
 import unittest
 
@@ -88,7 +89,7 @@ class HastyTapsTest(unittest.TestCase):
                 self.assertEqual(page.model["level"], 2)
 
     def test_a_gap_between_flow_targets_where_a_tap_does_nothing(self):
-        for size in ((844, 390, 3), (800, 330, 3), (390, 844, 3)):
+        for size in ((844, 390, 3), (915, 412, 2.625), (800, 330, 3), (390, 844, 3)):
             with self.subTest(size=size):
                 page = self.open(*size)
                 start = bounds(page.regions[page.slot["Cmdstart"]])
@@ -99,6 +100,10 @@ class HastyTapsTest(unittest.TestCase):
                 # With Quit on view and long since shown, a tap in the gap
                 # between the two targets does nothing.
                 page.tap_target(page.slot["Cmdstart"])
+                print(f"{size[0]} x {size[1]} @ {size[2]}: Start's target {start[2] - start[0]:.1f} x "
+                      f"{start[3] - start[1]:.1f} CSS px, Quit's {quit[2] - quit[0]:.1f} x {quit[3] - quit[1]:.1f}, "
+                      f"{quit[1] - start[3]:.2f} between; the drawn Quit's top "
+                      f"{max(0, quit[1] - page.drawn('Cmdquit')[1]):.2f} CSS px not a target", file=sys.stderr)
                 page.advance(page.fresh_ms)
                 x = (start[0] + start[2]) / 2
                 for y in (start[3] + 1, (start[3] + quit[1]) / 2, quit[1] - 1):
