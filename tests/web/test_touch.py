@@ -94,9 +94,6 @@ class PhonePage(Page):
         self.regions = {int(slot): [[(left + corners[i] * per_px, top + corners[i + 1] * per_px)
                                      for i in range(0, len(corners), 2)] for corners in pieces]
                         for slot, pieces in self.referee.ask(f"regions {per_px!r}").items()}
-        design = self.browser.js("return JSON.parse(document.getElementById('velmora-design').textContent)")
-        self.flow = set(design["flowSlots"])
-        self.fresh_ms = design["freshFlowMs"]
 
     def on_view(self):
         """The slots of the touch targets whose buttons are shown and enabled."""
@@ -127,10 +124,8 @@ class PhonePage(Page):
         self.events += 1
 
     def tap_target(self, slot):
-        # A game-flow button an event has just shown ignores a touch for a
-        # moment; a player looks before tapping it.
         if slot in self.flow:
-            self.advance(self.fresh_ms)
+            self.wait_fresh()
         x, y = self.point_in(slot)
         self.touch_at(x, y, slot)
         return x, y
