@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace velmora::layout {
 
@@ -35,6 +36,16 @@ struct TouchRegion {
 // the 25-pixel buttons become targets well over 24 CSS pixels high.
 inline constexpr int kTouchReach = 480;
 
+// The least space, in CSS pixels at the scale the targets are drawn, between
+// the targets of two game-flow buttons: a tap that just misses one must do
+// nothing, not press its neighbour, which may be Quit and cost a life.
+inline constexpr double kFlowGapCss = 8;
+
+// How long after an event a game-flow button it showed ignores a touch begun
+// since: the second tap of a hasty double tap was meant for the button that
+// went, not for what appeared under or beside it. The front ends keep time.
+inline constexpr int kFreshFlowMs = 500;
+
 // The thirds of a hexagon are 560 twips wide, split at cx -/+ 280.
 inline constexpr int kThird = 280;
 
@@ -43,10 +54,22 @@ constexpr Point hexCentre(int comb, const Arrangement& a = kWindowArrangement)
     return {a.anchors[comb].x + 120, a.anchors[comb].y + 120};
 }
 
+inline constexpr std::array<Control, 5> kFlowButtons = {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext,
+                                                       Control::Cmdquit, Control::Cmdnew};
+
 constexpr bool isFlowButton(Control c)
 {
-    return c == Control::Cmdstart || c == Control::Cmdtryagain || c == Control::Cmdnext || c == Control::Cmdquit
-        || c == Control::Cmdnew;
+    return std::find(kFlowButtons.begin(), kFlowButtons.end(), c) != kFlowButtons.end();
+}
+
+// kFlowGapCss in twips at `scale` CSS pixels to the layout pixel, rounded up.
+constexpr int flowGap(double scale)
+{
+    if (!(scale > 0))
+        return kClientWidth + kClientHeight; // nothing drawn: no target may answer
+    const double twips = kFlowGapCss * kTwipsPerPixel / scale;
+    const int whole = static_cast<int>(twips);
+    return whole < twips ? whole + 1 : whole;
 }
 
 namespace detail {
@@ -69,14 +92,12 @@ static_assert(kCmdv.dx < 120 - kThird && kCmdv.dx + kCmdv.width > kCmds.dx && kC
 static_assert(kCmdm.dx < 120 + kThird && kCmdm.dx + kCmdm.width > 120 + kThird && kCmdm.dx < kCmds.dx + kCmds.width);
 static_assert(kCmdv.dy == 0 && kCmds.dy == 0 && kCmdm.dy == 0 && kCmds.height == kCmdv.height
               && kCmdm.height == kCmdv.height);
-} // namespace detail
 
-// The target of a game-flow button: its rectangle grown by kTouchReach,
-// kept inside its room (in the window, the client area below the board),
-// stopped at the edge of any label in the way, and split half-way with a
-// neighbouring button. Buttons that share one rectangle (Cmdstart,
-// Cmdtryagain and Cmdnext; on the phone Cmdnew too) share one target.
-constexpr Box flowZone(Control button, const Arrangement& a = kWindowArrangement)
+// A game-flow button's rectangle grown by kTouchReach, kept inside its room
+// (in the window, the client area below the board), and stopped at the edge
+// of any label in the way; other game-flow buttons are kept apart from it
+// below.
+constexpr Box reachZone(Control button, const Arrangement& a)
 {
     const Box own = detail::boxOf(singleLayout(button, a.singles));
     const Box room = a.flowRooms[static_cast<std::size_t>(button)];
@@ -84,29 +105,110 @@ constexpr Box flowZone(Control button, const Arrangement& a = kWindowArrangement
           std::min(room.right, own.right + kTouchReach), std::min(room.bottom, own.bottom + kTouchReach)};
     for (const ControlLayout& other : a.singles) {
         const Box o = detail::boxOf(other);
-        if (o == own || !detail::boxesOverlap(o, z))
+        if (o == own || isFlowButton(other.control) || !detail::boxesOverlap(o, z))
             continue;
-        const bool target = isFlowButton(other.control);
         if (o.right <= own.left)
-            z.left = std::max(z.left, target ? (o.right + own.left) / 2 : o.right);
+            z.left = std::max(z.left, o.right);
         else if (o.left >= own.right)
-            z.right = std::min(z.right, target ? (own.right + o.left) / 2 : o.left);
+            z.right = std::min(z.right, o.left);
         else if (o.bottom <= own.top)
-            z.top = std::max(z.top, target ? (o.bottom + own.top) / 2 : o.bottom);
+            z.top = std::max(z.top, o.bottom);
         else if (o.top >= own.bottom)
-            z.bottom = std::min(z.bottom, target ? (own.bottom + o.top) / 2 : o.top);
+            z.bottom = std::min(z.bottom, o.top);
     }
+    return z;
+}
+
+// How far apart two boxes are along x and along y; negative where they overlap.
+constexpr std::pair<int, int> apart(Box a, Box b)
+{
+    return {std::max(b.left - a.right, a.left - b.right), std::max(b.top - a.bottom, a.top - b.bottom)};
+}
+
+// Where a gap of `gap` begins between two targets that lie one after the
+// other along an axis: `lo` and `hi` the first target's start and the second
+// one's end, `firstMid` and `secondMid` the middles of their drawings.
+// Where the two come out the same size, unless that would take either past
+// the middle of its drawing.
+constexpr int gapStart(int lo, int hi, int firstMid, int secondMid, int gap)
+{
+    const int even = lo + (hi - lo - gap) / 2;
+    if (secondMid - gap < firstMid)
+        return (firstMid + secondMid - gap) / 2;
+    return std::clamp(even, firstMid, secondMid - gap);
+}
+
+// `zone`, the target of the drawing `own`, cut back from the target
+// `otherZone` of the drawing `other` until `gap` twips lie between them,
+// across the axis on which the drawings lie further apart. Both targets of
+// a pair are cut at the same place, whichever of the two is asked for.
+constexpr Box keptApart(Box zone, Box own, Box otherZone, Box other, int gap)
+{
+    const auto [zoneX, zoneY] = apart(zone, otherZone);
+    if (std::max(zoneX, zoneY) >= gap)
+        return zone;
+    const auto [drawnX, drawnY] = apart(own, other);
+    Box out = zone;
+    if (drawnX >= drawnY) {
+        const bool first = own.left < other.left;
+        const Box& a = first ? zone : otherZone;
+        const Box& b = first ? otherZone : zone;
+        const Box& da = first ? own : other;
+        const Box& db = first ? other : own;
+        const int at = gapStart(a.left, b.right, (da.left + da.right) / 2, (db.left + db.right) / 2, gap);
+        if (first)
+            out.right = std::max(out.left, std::min(out.right, at));
+        else
+            out.left = std::min(out.right, std::max(out.left, at + gap));
+    } else {
+        const bool first = own.top < other.top;
+        const Box& a = first ? zone : otherZone;
+        const Box& b = first ? otherZone : zone;
+        const Box& da = first ? own : other;
+        const Box& db = first ? other : own;
+        const int at = gapStart(a.top, b.bottom, (da.top + da.bottom) / 2, (db.top + db.bottom) / 2, gap);
+        if (first)
+            out.bottom = std::max(out.top, std::min(out.bottom, at));
+        else
+            out.top = std::min(out.bottom, std::max(out.top, at + gap));
+    }
+    return out;
+}
+} // namespace detail
+
+// The target of a game-flow button drawn at `scale` CSS pixels to the layout
+// pixel: its reach (above), with at least kFlowGapCss between it and every
+// other game-flow button's target. Buttons that share one rectangle
+// (Cmdstart, Cmdtryagain and Cmdnext; on the phone Cmdnew too) share one
+// target.
+constexpr Box flowZone(Control button, double scale, const Arrangement& a = kWindowArrangement)
+{
+    const Box own = detail::boxOf(singleLayout(button, a.singles));
+    const Box reach = detail::reachZone(button, a);
+    Box z = reach;
+    for (Control other : kFlowButtons) {
+        const Box o = detail::boxOf(singleLayout(other, a.singles));
+        if (o == own)
+            continue;
+        const Box cut = detail::keptApart(reach, own, detail::reachZone(other, a), o, flowGap(scale));
+        z = {std::max(z.left, cut.left), std::max(z.top, cut.top), std::min(z.right, cut.right),
+             std::min(z.bottom, cut.bottom)};
+    }
+    // Cut from both sides on a screen too small for the gap: an empty box.
+    z.right = std::max(z.left, z.right);
+    z.bottom = std::max(z.top, z.bottom);
     return z;
 }
 
 // The region a touch target covers. A comb button: its drawn rectangle
 // where it is on top, and the rest of its third of the hexagon (red the
 // left, yellow the middle, green the right) where no other drawn button is.
-// A game-flow button: its zone. id names a comb or game-flow button.
-constexpr TouchRegion touchRegion(ControlId id, const Arrangement& arrangement = kWindowArrangement)
+// A game-flow button: its zone at `scale`. id names a comb or game-flow
+// button.
+constexpr TouchRegion touchRegion(ControlId id, double scale, const Arrangement& arrangement = kWindowArrangement)
 {
     if (isFlowButton(id.control))
-        return {{detail::boxPiece(flowZone(id.control, arrangement))}, 1};
+        return {{detail::boxPiece(flowZone(id.control, scale, arrangement))}, 1};
     const Point c = hexCentre(id.index, arrangement);
     const Point a = arrangement.anchors[id.index];
     // Where the hexagon's slanted edges meet the lines cx -/+ 280.
@@ -134,7 +236,8 @@ constexpr TouchRegion touchRegion(ControlId id, const Arrangement& arrangement =
 // ---------------------------------------------------------------- the rule
 
 // The button a touch at (x, y), in twips from the client area's corner,
-// means, and only if the model has it shown and enabled; nullopt for
+// means with the client area drawn at `scale` CSS pixels to the layout
+// pixel, and only if the model has it shown and enabled; nullopt for
 // anywhere else. Inside a comb's hexagon: the drawn comb button under the
 // point, the one on top where two overlap, as for the mouse; elsewhere in
 // the hexagon the button of the third the point falls in. Outside: the
@@ -142,7 +245,7 @@ constexpr TouchRegion touchRegion(ControlId id, const Arrangement& arrangement =
 // hexagons go to the comb found first; thirds, rectangles and zones are
 // half-open, so every point means at most one button. A point that is not
 // a number means none.
-inline std::optional<ControlId> touchTarget(const Controls& model, double x, double y,
+inline std::optional<ControlId> touchTarget(const Controls& model, double x, double y, double scale,
                                             const Arrangement& arrangement = kWindowArrangement)
 {
     auto usable = [&](ControlId id) -> std::optional<ControlId> {
@@ -168,9 +271,8 @@ inline std::optional<ControlId> touchTarget(const Controls& model, double x, dou
         const Control button = dx < -kThird ? Control::Cmdv : dx < kThird ? Control::Cmds : Control::Cmdm;
         return usable({button, comb});
     }
-    for (Control button : {Control::Cmdstart, Control::Cmdtryagain, Control::Cmdnext, Control::Cmdquit,
-                           Control::Cmdnew}) {
-        const Box z = flowZone(button, arrangement);
+    for (Control button : kFlowButtons) {
+        const Box z = flowZone(button, scale, arrangement);
         if (x >= z.left && x < z.right && y >= z.top && y < z.bottom && model.shown({button}))
             return usable({button});
     }

@@ -310,6 +310,11 @@ std::string designJson()
     }
     out.set("combs", combs);
     out.set("countdownMs", static_cast<int>(kCountdownInterval.count()));
+    Json flow = Json::array();
+    for (Control c : layout::kFlowButtons)
+        flow.push(slotOf({c}));
+    out.set("flowSlots", flow);
+    out.set("freshFlowMs", layout::kFreshFlowMs);
     out.set("turnHint", std::string(kTurnHint));
     out.set("hintColour", css(layout::kLightGrey));
     return out.str();
@@ -392,12 +397,13 @@ public:
     bool countdownEnabled() const { return m_game.controls().countdownEnabled(); }
 
     // The slot of the button that a finger or pen at (x, y), in layout
-    // pixels from the client area's corner of an arrangement, would press;
+    // pixels from the client area's corner of an arrangement, would press
+    // with the client area drawn at `scale` CSS pixels to the layout pixel;
     // -1 for none.
-    int touchTarget(int kind, double x, double y) const
+    int touchTarget(int kind, double x, double y, double scale) const
     {
         const auto id = layout::touchTarget(m_game.controls(), x * layout::kTwipsPerPixel, y * layout::kTwipsPerPixel,
-                                            layout::arrangement(arrangementKind(kind)));
+                                            scale, layout::arrangement(arrangementKind(kind)));
         return id ? slotOf(*id) : -1;
     }
 

@@ -6,7 +6,7 @@ import { place } from './place.js';
 import { readyFonts } from './text.js';
 import { listenKeys } from './keys.js';
 import { mirror } from './mirror.js';
-import { listenTouch, placeHint } from './touch.js';
+import { flowShown, listenTouch, noteShown, placeHint } from './touch.js';
 
 // A browser timer may wake a little before its time; that wake-up is the tick,
 // not a reason to wait again.
@@ -14,13 +14,17 @@ const kEarlyMs = 4;
 
 // Tmr2: started and stopped only when the model's flag flips. Ticks are due
 // every second from the start, as a perfect timer's would be; a late wake-up
-// (a tab in the background) delivers the ticks that fell due meanwhile.
+// (a busy processor) delivers the ticks that fell due meanwhile. While the
+// page is out of sight the countdown holds: the player cannot see it run
+// out, in another app or with the screen locked, and the time away is
+// never made up.
 class Countdown {
     constructor(game, intervalMs, deliver) {
         this.game = game;
         this.intervalMs = intervalMs;
         this.deliver = deliver;
         this.timer = 0;
+        this.heldAt = null;
     }
 
     follow() {
@@ -31,8 +35,29 @@ class Countdown {
         if (this.game.countdownEnabled()) {
             this.started = performance.now();
             this.delivered = 0;
-            this.schedule();
+            if (this.heldAt === null)
+                this.schedule();
+            else
+                this.heldAt = this.started;
         }
+    }
+
+    hold() {
+        if (this.heldAt !== null)
+            return;
+        this.heldAt = performance.now();
+        clearTimeout(this.timer);
+        this.timer = 0;
+    }
+
+    // Goes on from where it stood, the part of a second already run kept.
+    goOn() {
+        if (this.heldAt === null)
+            return;
+        this.started += performance.now() - this.heldAt;
+        this.heldAt = null;
+        if (this.game.countdownEnabled())
+            this.schedule();
     }
 
     schedule() {
@@ -63,8 +88,10 @@ export function listen(view) {
     // never from the page to the board.
     function handle(event, tick = false) {
         const focused = view.slotOf.get(document.activeElement);
+        const shown = flowShown(view);
         event();
         const held = mirror(view, focused);
+        noteShown(view, shown);
         countdown.follow();
         const next = tick && focused === undefined ? -1 : game.focusAfter(focused ?? -1);
         if (next >= 0)
@@ -83,6 +110,19 @@ export function listen(view) {
     });
 
     listenKeys(view, handle);
+
+    // Hidden (another app, the screen locked, another tab) or frozen by the
+    // browser: the countdown holds until the page is on view again.
+    const onView = () => {
+        if (document.visibilityState === 'hidden')
+            countdown.hold();
+        else
+            countdown.goOn();
+    };
+    document.addEventListener('visibilitychange', onView);
+    document.addEventListener('freeze', () => countdown.hold());
+    document.addEventListener('resume', onView);
+    onView();
 
     // The focus ring follows the last input, as in the window: any key shows
     // it, a press of the mouse (or a finger) hides it. A press on what takes

@@ -19,7 +19,27 @@ function targetAt(view, e) {
     const { arrangement } = view;
     const r = view.root.getBoundingClientRect();
     const scale = r.width / arrangement.width;
-    return view.game.touchTarget(arrangement.kind, (e.clientX - r.left) / scale, (e.clientY - r.top) / scale);
+    return view.game.touchTarget(arrangement.kind, (e.clientX - r.left) / scale, (e.clientY - r.top) / scale, scale);
+}
+
+// Which game-flow buttons are shown now; before an event, for noteShown().
+export function flowShown(view) {
+    return view.design.flowSlots.map((slot) => Boolean(view.model[slot]?.shown));
+}
+
+// After an event: the game-flow buttons it showed, and when.
+export function noteShown(view, before) {
+    const now = performance.now();
+    view.design.flowSlots.forEach((slot, i) => {
+        if (!before[i] && view.model[slot]?.shown)
+            view.shownAt[slot] = now;
+    });
+}
+
+// A touch begun so soon after a game-flow button appeared was meant for what
+// stood there before; the mouse is not held back, as a click is aimed.
+function tooFresh(view, slot) {
+    return performance.now() - (view.shownAt[slot] ?? -Infinity) < view.design.freshFlowMs;
 }
 
 function shade(view, on) {
@@ -31,15 +51,18 @@ function shade(view, on) {
 function release(view) {
     shade(view, false);
     view.touch = null;
-    view.root.classList.remove('touching');
 }
 
 // `handle` runs one event through the core and mirrors it (input.js).
 export function listenTouch(view, handle) {
     const { root } = view;
+    // The mouse and the keys shade a button while it is held, as in the window.
     root.addEventListener('pointerdown', (e) => {
-        if (!isTouch(e))
+        if (!isTouch(e)) {
+            root.classList.remove('finger');
             return;
+        }
+        root.classList.add('finger');
         // The browser's own mouse press of a tap, after the finger lifts,
         // would focus whatever is drawn there by then; the finger focuses
         // its target, as a mouse press does its button.
@@ -49,8 +72,8 @@ export function listenTouch(view, handle) {
             release(view);
             return;
         }
-        view.touch = { pointerId: e.pointerId, slot: targetAt(view, e) };
-        root.classList.add('touching');
+        const slot = targetAt(view, e);
+        view.touch = { pointerId: e.pointerId, slot: slot >= 0 && tooFresh(view, slot) ? -1 : slot };
         shade(view, true);
         if (view.touch.slot >= 0)
             view.elements[view.touch.slot].focus();
@@ -74,10 +97,17 @@ export function listenTouch(view, handle) {
         if (view.touch && e.pointerId === view.touch.pointerId)
             release(view);
     });
+    // A finger held on the board calls up the browser's menu (copy, save
+    // image...), over the game; the mouse's right button keeps it.
+    root.addEventListener('contextmenu', (e) => {
+        if (isTouch(e) || view.touch)
+            e.preventDefault();
+    });
     // The browser's own click of a tap lands on whichever drawn button lies
     // under or near the finger, even one lifted beside the board; the press
     // above has already acted for the tap, or the tap meant nothing. A click
     // no finger made (a screen reader's) goes on as a click.
+    document.addEventListener('keydown', () => root.classList.remove('finger'), true);
     document.addEventListener('pointerup', (e) => {
         if (isTouch(e))
             view.touchUp = e.timeStamp;

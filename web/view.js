@@ -12,8 +12,9 @@
 //             arrangements (the window's, then the phone's: each its kind,
 //             client size, font sizes and every control's rect { x, y, w, h }
 //             in layout pixels by slot), the Tab order, the reading order,
-//             the countdown's interval (countdownMs); never changed once
-//             made here
+//             the countdown's interval (countdownMs), the game-flow buttons'
+//             slots (flowSlots) and how long one just shown ignores a touch
+//             (freshFlowMs); never changed once made here
 //   arrangement  the one of design.arrangements that place() last applied
 //             (null before the first)
 //   game      the core's running game (a core.Game): events and the model
@@ -39,6 +40,8 @@
 //   touch     the finger or pen now down on the board: { pointerId, slot },
 //             slot the button it will press or -1; null when none is
 //   touchUp   the time stamp of the last finger or pen lifted, anywhere
+//   shownAt   slot → when (performance.now()) an event last showed that
+//             game-flow button
 //   hint      the turn-your-phone sentence's element, once placed
 export function makeView(core, root, windowDescription, live) {
     const design = JSON.parse(document.getElementById('velmora-design').textContent);
@@ -68,6 +71,7 @@ export function makeView(core, root, windowDescription, live) {
         picked: -1,
         touch: null,
         touchUp: -Infinity,
+        shownAt: [],
         hint: null,
     };
 }

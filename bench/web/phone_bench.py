@@ -135,6 +135,8 @@ class Timed:
         page = self.page
         before = page.browser.js("return window.__frames.length")
         x, y = at or page.centre(name)
+        if self.phone and name and page.slot[name] in page.flow:
+            page.wait_fresh()
         if self.phone:
             page.browser.tap_at(x, y)
         else:

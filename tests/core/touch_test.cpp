@@ -5,7 +5,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,8 +16,12 @@ using namespace velmora::layout;
 
 Q_DECLARE_METATYPE(velmora::Control)
 Q_DECLARE_METATYPE(velmora::layout::ArrangementKind)
+Q_DECLARE_METATYPE(velmora::layout::Box)
 
 namespace {
+
+// The client area's scale on a phone held sideways, 844 x 390 CSS pixels.
+const double kPhone = fitScale(kWindowArrangement, 844, 390);
 
 // Every comb and game-flow button shown and enabled: the rule's geometry alone.
 Controls allOnView()
@@ -62,7 +68,7 @@ bool inside(const TouchRegion& r, double x, double y)
 
 std::optional<ControlId> at(const Controls& model, Point centre, int dx, int dy)
 {
-    return touchTarget(model, centre.x + dx, centre.y + dy);
+    return touchTarget(model, centre.x + dx, centre.y + dy, kPhone);
 }
 
 void arrangements()
@@ -88,6 +94,10 @@ private slots:
     void drawnCombButtonsKeepTheirPlaces();
     void flowTargetsCoverNothingElse_data() { arrangements(); }
     void flowTargetsCoverNothingElse();
+    void flowTargetsKeepAGap_data();
+    void flowTargetsKeepAGap();
+    void keptApartWhateverTheArrangement_data();
+    void keptApartWhateverTheArrangement();
     void onlyShownAndEnabledButtonsAnswer();
     void turnHint_data();
     void turnHint();
@@ -144,9 +154,9 @@ void TouchTest::notANumberIsNoTarget()
     const Point c = hexCentre(0);
     for (auto [x, y] : {std::pair{nan, double(c.y)}, std::pair{double(c.x), nan}, std::pair{nan, nan}})
         for (ArrangementKind kind : {ArrangementKind::Window, ArrangementKind::Phone})
-            QCOMPARE(touchTarget(model, x, y, arrangement(kind)), std::nullopt);
+            QCOMPARE(touchTarget(model, x, y, kPhone, arrangement(kind)), std::nullopt);
     // A real number there still means its button.
-    QCOMPARE(touchTarget(model, c.x + 500, c.y), std::optional<ControlId>(ControlId{Control::Cmdm, 0}));
+    QCOMPARE(touchTarget(model, c.x + 500, c.y, kPhone), std::optional<ControlId>(ControlId{Control::Cmdm, 0}));
 }
 
 void TouchTest::regionsTileWithoutOverlap()
@@ -161,7 +171,7 @@ void TouchTest::regionsTileWithoutOverlap()
         for (int x = 7; x < a.clientWidth; x += 30) {
             std::optional<ControlId> owner;
             for (ControlId id : targets())
-                if (inside(touchRegion(id, a), x, y)) {
+                if (inside(touchRegion(id, kPhone, a), x, y)) {
                     // Buttons drawn in one rectangle share one target.
                     if (owner && isFlowButton(id.control)
                         && singleLayout(id.control, a.singles).left == singleLayout(owner->control, a.singles).left
@@ -170,7 +180,7 @@ void TouchTest::regionsTileWithoutOverlap()
                     QVERIFY2(!owner, qPrintable(QString("(%1, %2) in two regions").arg(x).arg(y)));
                     owner = id;
                 }
-            const auto got = touchTarget(model, x, y, a);
+            const auto got = touchTarget(model, x, y, kPhone, a);
             // The three buttons sharing one rectangle: the first shown answers.
             QVERIFY2(got == owner, qPrintable(QString("(%1, %2): %3, the regions %4").arg(x).arg(y)
                      .arg(QString::fromStdString(got ? velmora::objectName(*got) : "nothing"))
@@ -184,16 +194,24 @@ void TouchTest::regionsAreLargeOnAPhone()
 {
     // At 844 x 390 CSS pixels the board is drawn at 390 / 582 scale; 24 CSS
     // pixels are then 537 twips. Each region holds such a square.
-    const double scale = fitScale(kWindowArrangement, 844, 390);
-    const int side = static_cast<int>(24 / scale * kTwipsPerPixel) + 1;
+    const int side = static_cast<int>(24 / kPhone * kTwipsPerPixel) + 1;
     for (ControlId id : targets()) {
-        const TouchRegion r = touchRegion(id);
+        const TouchRegion r = touchRegion(id, kPhone);
         bool fits = false;
-        for (int i = 0; i < r.count && !fits; ++i)
-            for (int y = 0; y < kClientHeight && !fits; y += 15)
-                for (int x = 0; x < kClientWidth && !fits; x += 15)
-                    fits = inside(r.pieces[i], x, y) && inside(r.pieces[i], x + side, y)
-                        && inside(r.pieces[i], x, y + side) && inside(r.pieces[i], x + side, y + side);
+        // Corners tried a twip inside each piece's bounds, so that a target
+        // only just a square high is not missed between grid lines.
+        for (int i = 0; i < r.count && !fits; ++i) {
+            const Piece& p = r.pieces[i];
+            int left = kClientWidth, top = kClientHeight;
+            for (int k = 0; k < p.count; ++k) {
+                left = std::min(left, p.corners[k].x);
+                top = std::min(top, p.corners[k].y);
+            }
+            for (int y = top + 1; y < kClientHeight && !fits; y += 15)
+                for (int x = left + 1; x < kClientWidth && !fits; x += 15)
+                    fits = inside(p, x, y) && inside(p, x + side, y) && inside(p, x, y + side)
+                        && inside(p, x + side, y + side);
+        }
         QVERIFY2(fits, qPrintable(QString::fromStdString(velmora::objectName(id))));
     }
 }
@@ -216,7 +234,7 @@ void TouchTest::drawnCombButtonsKeepTheirPlaces()
                         if (above > button && x >= o.left && x < o.left + o.width)
                             expected = above;
                     }
-                    QCOMPARE(touchTarget(model, x, y, a), std::optional<ControlId>(ControlId{expected, comb}));
+                    QCOMPARE(touchTarget(model, x, y, kPhone, a), std::optional<ControlId>(ControlId{expected, comb}));
                 }
         }
 }
@@ -225,22 +243,26 @@ void TouchTest::flowTargetsCoverNothingElse()
 {
     QFETCH(ArrangementKind, kind);
     const Arrangement& a = arrangement(kind);
+    for (double scale : {kPhone, 1.0})
     for (Control button : {Control::Cmdstart, Control::Cmdquit, Control::Cmdnew}) {
-        const Box z = flowZone(button, a);
+        const Box z = flowZone(button, scale, a);
         const ControlLayout& own = singleLayout(button, a.singles);
         // The drawn button is inside its target, which stays in the client
         // area and off the board: below it in the window, beside it on the
-        // phone, where no hexagon may hold a corner of it.
-        QVERIFY(z.left <= own.left && z.top <= own.top && z.right >= own.left + own.width
-                && z.bottom >= own.top + own.height);
+        // phone, where no hexagon may hold a corner of it. On a phone in the
+        // window's arrangement the gap between Start and Quit takes a strip
+        // off Quit's drawn top edge so that both targets stay a fingertip high.
+        if (scale == 1.0 || kind == ArrangementKind::Phone)
+            QVERIFY(z.left <= own.left && z.top <= own.top && z.right >= own.left + own.width
+                    && z.bottom >= own.top + own.height);
         QVERIFY(z.left >= 0 && z.top >= 0 && z.right <= a.clientWidth && z.bottom <= a.clientHeight);
         for (Point p : {Point{z.left, z.top}, Point{z.right - 1, z.top}, Point{z.left, z.bottom - 1},
                         Point{z.right - 1, z.bottom - 1}, Point{(z.left + z.right) / 2, (z.top + z.bottom) / 2}})
             for (int comb = 0; comb < kCombs; ++comb)
                 for (Control c : {Control::Cmdv, Control::Cmds, Control::Cmdm})
-                    QVERIFY(!inside(touchRegion({c, comb}, a), p.x, p.y));
+                    QVERIFY(!inside(touchRegion({c, comb}, scale, a), p.x, p.y));
         if (kind == ArrangementKind::Window)
-            QVERIFY(z.top >= kBoardBottom);
+            QVERIFY(z.top >= a.flowRooms[static_cast<std::size_t>(button)].top);
         // No label or other button is under it.
         for (const ControlLayout& other : a.singles) {
             if (other.left == own.left && other.top == own.top)
@@ -251,10 +273,117 @@ void TouchTest::flowTargetsCoverNothingElse()
                                                                + velmora::objectName(ControlId{other.control}))));
         }
     }
-    // In the window Start and Quit, one above the other, split the gap
-    // between them.
-    if (kind == ArrangementKind::Window)
-        QCOMPARE(flowZone(Control::Cmdstart).bottom, flowZone(Control::Cmdquit).top);
+}
+
+void TouchTest::flowTargetsKeepAGap_data()
+{
+    // Each arrangement at the scales viewports draw it at, CSS pixels to the
+    // layout pixel.
+    QTest::addColumn<ArrangementKind>("kind");
+    QTest::addColumn<double>("scale");
+    const Arrangement& window = kWindowArrangement;
+    const Arrangement& phone = arrangement(ArrangementKind::Phone);
+    QTest::newRow("window, a tiny viewport, 240 x 175") << ArrangementKind::Window << fitScale(window, 240, 175);
+    QTest::newRow("window, upright phone") << ArrangementKind::Window << fitScale(window, 390, 844);
+    QTest::newRow("window, sideways, the browser's bar showing") << ArrangementKind::Window
+                                                                 << fitScale(window, 800, 330);
+    QTest::newRow("window, sideways") << ArrangementKind::Window << kPhone;
+    QTest::newRow("window, larger phone") << ArrangementKind::Window << fitScale(window, 915, 412);
+    QTest::newRow("window, its own size") << ArrangementKind::Window << 1.0;
+    QTest::newRow("window, a large tablet") << ArrangementKind::Window << 2.0;
+    QTest::newRow("phone, the browser's bar showing") << ArrangementKind::Phone << fitScale(phone, 800, 330);
+    QTest::newRow("phone, sideways") << ArrangementKind::Phone << fitScale(phone, 844, 390);
+    QTest::newRow("phone, larger phone") << ArrangementKind::Phone << fitScale(phone, 915, 412);
+}
+
+void TouchTest::flowTargetsKeepAGap()
+{
+    // Between the targets of any two game-flow buttons that are not one
+    // target, at least 8 CSS pixels where a tap means nothing, and each
+    // drawing's middle still presses its button.
+    QFETCH(ArrangementKind, kind);
+    QFETCH(double, scale);
+    const Arrangement& arr = arrangement(kind);
+    const Controls model = allOnView();
+    const double gap = kFlowGapCss * kTwipsPerPixel / scale;
+    for (Control a : kFlowButtons)
+        for (Control b : kFlowButtons) {
+            const ControlLayout& la = singleLayout(a, arr.singles);
+            const ControlLayout& lb = singleLayout(b, arr.singles);
+            if (a >= b || (la.left == lb.left && la.top == lb.top))
+                continue;
+            const Box za = flowZone(a, scale, arr), zb = flowZone(b, scale, arr);
+            const int apart = std::max({zb.left - za.right, za.left - zb.right, zb.top - za.bottom, za.top - zb.bottom});
+            QVERIFY2(apart >= gap, qPrintable(QString("%1 and %2: %3 twips apart, %4 needed")
+                                                  .arg(QString::fromStdString(velmora::objectName(ControlId{a})))
+                                                  .arg(QString::fromStdString(velmora::objectName(ControlId{b})))
+                                                  .arg(apart).arg(gap)));
+        }
+    for (Control c : kFlowButtons) {
+        // Buttons drawn in one rectangle: the first of them shown answers.
+        const ControlLayout& l = singleLayout(c, arr.singles);
+        const auto got = touchTarget(model, l.left + l.width / 2, l.top + l.height / 2, scale, arr);
+        QVERIFY(got && singleLayout(got->control, arr.singles).left == l.left
+                && singleLayout(got->control, arr.singles).top == l.top);
+    }
+    if (kind != ArrangementKind::Window)
+        return;
+    // In the window Start lies above Quit: a tap in the gap between their
+    // targets does nothing.
+    const ControlLayout& start = singleLayout(Control::Cmdstart);
+    const int x = start.left + start.width / 2;
+    const int between = (flowZone(Control::Cmdstart, scale).bottom + flowZone(Control::Cmdquit, scale).top) / 2;
+    QVERIFY(!touchTarget(model, x, between, scale));
+}
+
+void TouchTest::keptApartWhateverTheArrangement_data()
+{
+    // Two drawings and their targets before the gap, as any arrangement may
+    // place them: the targets after the gap rule must lie `gap` apart, each
+    // inside its own, each keeping its drawing's middle.
+    QTest::addColumn<Box>("first");
+    QTest::addColumn<Box>("firstZone");
+    QTest::addColumn<Box>("second");
+    QTest::addColumn<Box>("secondZone");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("one above the other, the targets touching")
+        << Box{0, 0, 1000, 400} << Box{0, 0, 1000, 600} << Box{0, 800, 1000, 1200} << Box{0, 600, 1000, 1400} << 180;
+    QTest::newRow("far apart, the reaches overlapping, neither over the other's drawing")
+        << Box{0, 0, 1000, 400} << Box{0, 0, 1000, 880} << Box{0, 1100, 1000, 1500} << Box{0, 620, 1000, 1980}
+        << 180;
+    QTest::newRow("side by side, one target much deeper")
+        << Box{0, 0, 400, 400} << Box{0, 0, 900, 400} << Box{600, 0, 1000, 400} << Box{100, 0, 3000, 400} << 240;
+    QTest::newRow("diagonal, further apart across")
+        << Box{0, 0, 400, 400} << Box{0, 0, 800, 700} << Box{900, 500, 1300, 900} << Box{450, 200, 1700, 1300}
+        << 180;
+    QTest::newRow("drawings closer than the gap")
+        << Box{0, 0, 1000, 400} << Box{0, 0, 1000, 450} << Box{0, 450, 1000, 850} << Box{0, 450, 1000, 900} << 300;
+    QTest::newRow("already far enough apart")
+        << Box{0, 0, 1000, 400} << Box{0, 0, 1000, 500} << Box{0, 900, 1000, 1300} << Box{0, 700, 1000, 1300} << 180;
+}
+
+void TouchTest::keptApartWhateverTheArrangement()
+{
+    QFETCH(Box, first);
+    QFETCH(Box, firstZone);
+    QFETCH(Box, second);
+    QFETCH(Box, secondZone);
+    QFETCH(int, gap);
+    const Box a = layout::detail::keptApart(firstZone, first, secondZone, second, gap);
+    const Box b = layout::detail::keptApart(secondZone, second, firstZone, first, gap);
+    const int apart = std::max({b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom});
+    QVERIFY2(apart >= gap, qPrintable(QString("%1 apart").arg(apart)));
+    for (auto [cut, zone, drawn] : {std::tuple{a, firstZone, first}, std::tuple{b, secondZone, second}}) {
+        QVERIFY(cut.left >= zone.left && cut.top >= zone.top && cut.right <= zone.right && cut.bottom <= zone.bottom);
+        const int mx = (drawn.left + drawn.right) / 2, my = (drawn.top + drawn.bottom) / 2;
+        QVERIFY(mx >= cut.left && mx < cut.right && my >= cut.top && my < cut.bottom);
+    }
+    // Targets far enough apart already are left as they are.
+    if (std::max({secondZone.left - firstZone.right, firstZone.left - secondZone.right,
+                  secondZone.top - firstZone.bottom, firstZone.top - secondZone.bottom}) >= gap) {
+        QCOMPARE(a, firstZone);
+        QCOMPARE(b, secondZone);
+    }
 }
 
 void TouchTest::onlyShownAndEnabledButtonsAnswer()
@@ -266,13 +395,13 @@ void TouchTest::onlyShownAndEnabledButtonsAnswer()
     // The title screen: no comb button is on view, Start is.
     Controls model;
     QVERIFY(!at(model, centre, 0, 0));
-    QCOMPARE(touchTarget(model, sx, sy), std::optional<ControlId>(ControlId{Control::Cmdstart}));
+    QCOMPARE(touchTarget(model, sx, sy, kPhone), std::optional<ControlId>(ControlId{Control::Cmdstart}));
 
     // Next level in Start's place answers there; a disabled comb button does not.
     model.hide({Control::Cmdstart});
-    QVERIFY(!touchTarget(model, sx, sy));
+    QVERIFY(!touchTarget(model, sx, sy, kPhone));
     model.show({Control::Cmdnext});
-    QCOMPARE(touchTarget(model, sx, sy), std::optional<ControlId>(ControlId{Control::Cmdnext}));
+    QCOMPARE(touchTarget(model, sx, sy, kPhone), std::optional<ControlId>(ControlId{Control::Cmdnext}));
     model.show({Control::Cmds, 4});
     model.show({Control::Cmdv, 4});
     model.disable({Control::Cmdv, 4});

@@ -106,6 +106,7 @@ class Referee:
 class Page:
     def __init__(self, width=801, height=582, scale=1, fake_clock=True, mobile=False, url=None):
         self.browser = Browser(width, height, scale, mobile=mobile)
+        self.fake_clock = fake_clock
         if fake_clock:
             self.browser.before_load(FAKE_CLOCK)
         self.referee = Referee()
@@ -120,6 +121,11 @@ class Page:
         # Object names in slot order, and back.
         self.slots = self.referee.ask("names")
         self.slot = {name: slot for slot, name in enumerate(self.slots)}
+        # A game-flow button an event has just shown ignores a finger for
+        # fresh_ms: a player's tap on it comes after that.
+        design = self.browser.js("return JSON.parse(document.getElementById('velmora-design').textContent)")
+        self.flow = set(design["flowSlots"])
+        self.fresh_ms = design["freshFlowMs"]
         self.events = 0
 
     def wait_ready(self):
@@ -146,6 +152,8 @@ class Page:
 
     def tap(self, name):
         """A tap on an enabled button on view; returns once its click has come."""
+        if self.slot[name] in self.flow:
+            self.wait_fresh()
         x, y = self.centre(name)
         self.browser.js("window.__clicks = 0;"
                         "if (!window.__counting) document.addEventListener('click', () => { window.__clicks += 1; }, true);"
@@ -158,6 +166,14 @@ class Page:
         if self.browser.js("return window.__clicks") != 1:
             raise AssertionError(f"a tap on {name} made {self.browser.js('return window.__clicks')} clicks")
         self.after_click(name)
+
+    def wait_fresh(self):
+        """Lets a just-shown game-flow button answer a finger: the clock moved
+        on, or with the browser's own clock, real time passing."""
+        if self.fake_clock:
+            self.advance(self.fresh_ms)
+        else:
+            time.sleep(self.fresh_ms / 1000)
 
     def after_click(self, name):
         self.referee.ask(f"click {self.slot[name]}")

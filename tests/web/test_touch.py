@@ -95,7 +95,7 @@ class PhonePage(Page):
         # slot -> the convex pieces of its touch region, in CSS pixels
         self.regions = {int(slot): [[(left + corners[i] * per_px, top + corners[i + 1] * per_px)
                                      for i in range(0, len(corners), 2)] for corners in pieces]
-                        for slot, pieces in self.referee.ask(f"regions {self.arrangement['kind']}").items()}
+                        for slot, pieces in self.referee.ask(f"regions {self.arrangement['kind']} {per_px!r}").items()}
 
     def on_view(self):
         """The slots of the touch targets whose buttons are shown and enabled."""
@@ -126,6 +126,8 @@ class PhonePage(Page):
         self.events += 1
 
     def tap_target(self, slot):
+        if slot in self.flow:
+            self.wait_fresh()
         x, y = self.point_in(slot)
         self.touch_at(x, y, slot)
         return x, y

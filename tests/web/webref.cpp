@@ -12,9 +12,10 @@
 //   arrow SLOT DIR (0 left, 1 right, 2 up, 3 down) -> the slot an arrow key focuses, or null
 //   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
 //   hint                                      -> the turn-your-phone sentence
-//   regions [KIND]                            -> slot -> the touch region's pieces, each
+//   regions KIND SCALE                        -> slot -> the touch region's pieces, each
 //                                                a flat list of corners in layout pixels,
 //                                                in arrangement KIND (0 window, 1 phone)
+//                                                drawn at SCALE CSS pixels to the layout pixel
 //   arrangement WIDTH HEIGHT COARSE           -> the arrangement the rule picks for a
 //                                                viewport: {kind, width, height}
 #include "common/clock.h"
@@ -135,12 +136,13 @@ int main()
                 + "}";
         } else if (command == "regions") {
             int kind = 0;
-            in >> kind;
+            double scale = 0;
+            in >> kind >> scale;
             const layout::Arrangement& a =
                 layout::arrangement(kind == 1 ? layout::ArrangementKind::Phone : layout::ArrangementKind::Window);
             reply = "{";
             for (const ControlId& id : tabOrder()) {
-                const layout::TouchRegion r = layout::touchRegion(id, a);
+                const layout::TouchRegion r = layout::touchRegion(id, scale, a);
                 reply += reply.size() > 1 ? ",\"" : "\"";
                 reply += std::to_string(slotOf(id)) + "\":[";
                 for (int p = 0; p < r.count; ++p) {
