@@ -138,6 +138,29 @@ constexpr int gapStart(int lo, int hi, int firstMid, int secondMid, int gap)
     return std::clamp(even, firstMid, secondMid - gap);
 }
 
+// A box mirrored across the diagonal, x for y: one cut along x serves both axes.
+constexpr Box transposed(Box b)
+{
+    return {b.top, b.left, b.bottom, b.right};
+}
+
+// keptApart() across x: `zone` cut back on its side facing `otherZone`.
+constexpr Box cutAlongX(Box zone, Box own, Box otherZone, Box other, int gap)
+{
+    const bool first = own.left < other.left;
+    const Box& a = first ? zone : otherZone;
+    const Box& b = first ? otherZone : zone;
+    const Box& da = first ? own : other;
+    const Box& db = first ? other : own;
+    const int at = gapStart(a.left, b.right, (da.left + da.right) / 2, (db.left + db.right) / 2, gap);
+    Box out = zone;
+    if (first)
+        out.right = std::max(out.left, std::min(out.right, at));
+    else
+        out.left = std::min(out.right, std::max(out.left, at + gap));
+    return out;
+}
+
 // `zone`, the target of the drawing `own`, cut back from the target
 // `otherZone` of the drawing `other` until `gap` twips lie between them,
 // across the axis on which the drawings lie further apart. Both targets of
@@ -148,31 +171,9 @@ constexpr Box keptApart(Box zone, Box own, Box otherZone, Box other, int gap)
     if (std::max(zoneX, zoneY) >= gap)
         return zone;
     const auto [drawnX, drawnY] = apart(own, other);
-    Box out = zone;
-    if (drawnX >= drawnY) {
-        const bool first = own.left < other.left;
-        const Box& a = first ? zone : otherZone;
-        const Box& b = first ? otherZone : zone;
-        const Box& da = first ? own : other;
-        const Box& db = first ? other : own;
-        const int at = gapStart(a.left, b.right, (da.left + da.right) / 2, (db.left + db.right) / 2, gap);
-        if (first)
-            out.right = std::max(out.left, std::min(out.right, at));
-        else
-            out.left = std::min(out.right, std::max(out.left, at + gap));
-    } else {
-        const bool first = own.top < other.top;
-        const Box& a = first ? zone : otherZone;
-        const Box& b = first ? otherZone : zone;
-        const Box& da = first ? own : other;
-        const Box& db = first ? other : own;
-        const int at = gapStart(a.top, b.bottom, (da.top + da.bottom) / 2, (db.top + db.bottom) / 2, gap);
-        if (first)
-            out.bottom = std::max(out.top, std::min(out.bottom, at));
-        else
-            out.top = std::min(out.bottom, std::max(out.top, at + gap));
-    }
-    return out;
+    if (drawnX >= drawnY)
+        return cutAlongX(zone, own, otherZone, other, gap);
+    return transposed(cutAlongX(transposed(zone), transposed(own), transposed(otherZone), transposed(other), gap));
 }
 } // namespace detail
 
