@@ -4,9 +4,15 @@
 // display turned into one line and status 1. Called from main() only.
 #include "ui/display.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 
+#include <cctype>
 #include <cerrno>
 
 #include <chrono>
@@ -15,17 +21,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -45,6 +56,58 @@ std::string env(const char* name)
     return value ? value : "";
 }
 
+// A name from the environment, or a server's words, as it can be shown in
+// the one line: a newline in it would make two lines, and an escape sequence
+// would be obeyed by the terminal. Control characters, backslashes and bytes
+// that are not UTF-8 are shown as \n, \t, \\ or \xHH, and so are the
+// C1 controls (U+0080 to U+009F) that some terminals obey too.
+std::string printable(const std::string& text)
+{
+    std::string shown;
+    const auto hex = [&shown](unsigned char c) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        shown += "\\x";
+        shown += kDigits[c >> 4];
+        shown += kDigits[c & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            hex(c);
+        } else if (c >= 0x80) {
+            // One UTF-8 sequence, whole and shortest, or its bytes escaped.
+            const std::size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+            bool whole = length != 0 && i + length <= text.size();
+            std::uint32_t code = length == 2 ? c & 0x1f : length == 3 ? c & 0x0f : c & 0x07;
+            for (std::size_t k = 1; whole && k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                whole = (next & 0xc0) == 0x80;
+                code = code << 6 | (next & 0x3f);
+            }
+            whole = whole && !(length == 3 && code < 0x800) && !(length == 4 && (code < 0x10000 || code > 0x10ffff))
+                && !(code >= 0xd800 && code <= 0xdfff) && !(code >= 0x80 && code <= 0x9f);
+            if (!whole) {
+                hex(c);
+                ++i;
+                continue;
+            }
+            shown.append(text, i, length);
+            i += length;
+            continue;
+        } else {
+            shown += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return shown;
+}
+
 // ---- the process and its environment, made safe for the toolkit ----------
 
 void openStandardStreams()
@@ -62,11 +125,26 @@ void openStandardStreams()
     }
 }
 
+// What the toolkit accepts as a runtime folder without making one: an
+// absolute path (a relative one would be made in the working folder) to a
+// folder, not a link to one, owned by the user and open to no one else. The
+// toolkit reads only the permission bits, not set-id or sticky.
 bool isOwnPrivateFolder(const std::string& path)
 {
     struct stat s {};
-    return !path.empty() && lstat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == geteuid()
-        && (s.st_mode & 07777) == 0700;
+    return !path.empty() && path.front() == '/' && lstat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode)
+        && s.st_uid == geteuid() && (s.st_mode & 0777) == 0700;
+}
+
+// The folder a path leads to, links followed, or "".
+std::string resolved(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    char* real = realpath(path.c_str(), nullptr);
+    const std::string result = real ? real : "";
+    std::free(real);
+    return result;
 }
 
 bool isOwnSocket(const std::string& path)
@@ -75,12 +153,80 @@ bool isOwnSocket(const std::string& path)
     return stat(path.c_str(), &s) == 0 && S_ISSOCK(s.st_mode) && s.st_uid == geteuid();
 }
 
+// ---- room for the toolkit -----------------------------------------------------
+
+// What the game needs beyond fds 0 to 2, measured on a played game with a
+// session bus and a screen reader's bus, with room to spare: below this the
+// toolkit fails half way, in a core dump of its event library.
+constexpr int kFreeDescriptorsNeeded = 29;
+// The address space (ulimit -v, in KiB) below which the toolkit runs out
+// while it starts, measured the same way, with room to spare.
+constexpr rlim_t kAddressSpaceNeededKiB = 160'000;
+// The threads the toolkit starts beside the main one (its X event reader and
+// its D-Bus thread), alive at once: where one cannot start, it waits for it
+// for ever.
+constexpr int kThreadsNeeded = 2;
+
+std::string limitOf(int resource)
+{
+    rlimit limit {};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return "unlimited";
+    return std::to_string(resource == RLIMIT_AS ? limit.rlim_cur / 1024 : limit.rlim_cur);
+}
+
+std::string threadLine(int error)
+{
+    return "velmora: cannot start: a thread cannot be started (" + std::string(std::strerror(error))
+        + "; ulimit -u is " + limitOf(RLIMIT_NPROC) + ", ulimit -v " + limitOf(RLIMIT_AS) + ")";
+}
+
+// The descriptors below the limit not yet open. Only counted for a limit
+// small enough to matter; any larger one leaves room.
+int freeDescriptors(rlim_t limit)
+{
+    if (limit >= 4096)
+        return INT_MAX;
+    int free = 0;
+    for (int fd = 0; fd < static_cast<int>(limit); ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            ++free;
+    return free;
+}
+
+void* waitForStart(void* gate)
+{
+    std::lock_guard lock(*static_cast<std::mutex*>(gate));
+    return nullptr;
+}
+
+// Starts the toolkit's number of threads, all alive at once (each waits on
+// a gate the caller holds), then ends them; 0 or the error of the first
+// that could not start.
+int startThreads()
+{
+    std::mutex gate;
+    gate.lock();
+    pthread_t threads[kThreadsNeeded];
+    int started = 0;
+    int error = 0;
+    for (; started < kThreadsNeeded; ++started) {
+        error = pthread_create(&threads[started], nullptr, waitForStart, &gate);
+        if (error != 0)
+            break;
+    }
+    gate.unlock();
+    for (int i = 0; i < started; ++i)
+        pthread_join(threads[i], nullptr);
+    return error;
+}
+
 // ---- does a display answer? ------------------------------------------------
 
 // Yes: the server replied. Unknown: the probe cannot tell (an inherited
 // socket, a failure the X library cannot name), so the toolkit is left to
 // try. Every other verdict is a display the toolkit would fail on or hang in.
-enum class Answer { Yes, Unknown, NotSet, Nothing, Silent, Refused, BadName };
+enum class Answer { Yes, Unknown, NotSet, Nothing, Silent, Refused, BadName, NoScreen, TooLong, NoThread };
 
 struct Probe {
     Answer answer = Answer::Unknown;
@@ -112,7 +258,8 @@ bool loadXcb(Xcb* xcb)
 
 // The X library's connection errors that say what the toolkit's will be.
 constexpr int kXcbConnError = 1; // socket or protocol: no server, or it refused
-constexpr int kXcbParseError = 7; // a display name it cannot read
+constexpr int kXcbParseError = 5; // a display name it cannot read
+constexpr int kXcbNoScreenError = 6; // the name's screen is not one the server has
 
 // The probe's X connection, kept until the toolkit has its own: a server
 // that resets (Xvfb, Xorg) or ends (-terminate) when its last client leaves
@@ -139,8 +286,11 @@ Probe probeX(const std::string& name)
     if (pipe2(reasonPipe, O_CLOEXEC) != 0)
         return {};
     fcntl(reasonPipe[0], F_SETFL, O_NONBLOCK);
+    // Without a spare descriptor fd 2 stays as it is, and a refusing
+    // server's reason reaches standard error in the library's own words.
     const int savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    dup2(reasonPipe[1], STDERR_FILENO);
+    if (savedStderr >= 0)
+        dup2(reasonPipe[1], STDERR_FILENO);
     close(reasonPipe[1]);
 
     struct Shared {
@@ -151,26 +301,47 @@ Probe probeX(const std::string& name)
         int error = 0;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread([shared, xcb, name] {
-        void* connection = xcb.connect(name.c_str(), nullptr);
-        const int error = xcb.hasError(connection);
-        const std::lock_guard lock(shared->mutex);
-        if (error == 0 && !shared->abandoned)
-            g_probeConnection = { xcb.disconnect, connection };
-        else
-            xcb.disconnect(connection);
-        shared->finished = true;
-        shared->error = error;
-        shared->done.notify_one();
-    }).detach();
+    std::thread connecting;
+    try {
+        connecting = std::thread([shared, xcb, name] {
+            // A screen number to fill in makes the library check that the
+            // server has the name's screen, as the toolkit's call does.
+            int screen = 0;
+            void* connection = xcb.connect(name.c_str(), &screen);
+            const int error = xcb.hasError(connection);
+            const std::lock_guard lock(shared->mutex);
+            if (error == 0 && !shared->abandoned)
+                g_probeConnection = { xcb.disconnect, connection };
+            else
+                xcb.disconnect(connection);
+            shared->finished = true;
+            shared->error = error;
+            shared->done.notify_one();
+        });
+    } catch (const std::system_error&) {
+        if (savedStderr >= 0) {
+            dup2(savedStderr, STDERR_FILENO);
+            close(savedStderr);
+        }
+        close(reasonPipe[0]);
+        return { Answer::NoThread, {} };
+    }
 
     std::unique_lock lock(shared->mutex);
     const bool finished = shared->done.wait_for(lock, kReplyWait, [&] { return shared->finished; });
     shared->abandoned = !finished;
     const int error = shared->error;
     lock.unlock();
-    dup2(savedStderr, STDERR_FILENO);
-    close(savedStderr);
+    // A finished thread is joined, so that it no longer counts against a
+    // limit on threads (ulimit -u) when the toolkit starts its own.
+    if (finished)
+        connecting.join();
+    else
+        connecting.detach();
+    if (savedStderr >= 0) {
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+    }
 
     char buffer[512];
     const ssize_t length = read(reasonPipe[0], buffer, sizeof buffer);
@@ -181,6 +352,7 @@ Probe probeX(const std::string& name)
             c = ' ';
     while (!reason.empty() && reason.back() == ' ')
         reason.pop_back();
+    reason = printable(reason);
 
     if (!finished)
         return { Answer::Silent, {} };
@@ -190,6 +362,8 @@ Probe probeX(const std::string& name)
         return { reason.empty() ? Answer::Nothing : Answer::Refused, reason };
     if (error == kXcbParseError)
         return { Answer::BadName, {} };
+    if (error == kXcbNoScreenError)
+        return { Answer::NoScreen, {} };
     return {};
 }
 
@@ -205,8 +379,9 @@ Probe probeWayland(const std::string& name, const std::string& runtime)
     const std::string path = name.front() == '/' ? name : runtime + '/' + name;
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
+    // The Wayland library refuses such a path before it connects.
     if (path.size() >= sizeof address.sun_path)
-        return {};
+        return { Answer::TooLong, {} };
     path.copy(address.sun_path, path.size());
 
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -234,6 +409,117 @@ Probe probeWayland(const std::string& name, const std::string& runtime)
         return give(Answer::Silent);
     char first[8];
     return give(recv(fd, first, sizeof first, MSG_DONTWAIT) > 0 ? Answer::Yes : Answer::Nothing);
+}
+
+// ---- does the session bus answer? ---------------------------------------------
+
+// The toolkit's screen-reader bridge asks for the session bus from the main
+// thread as the first control gets its text, and the D-Bus library waits for
+// the bus's reply without a time limit. A bus answers its first line in
+// well under a millisecond, even on a busy desktop.
+constexpr std::chrono::seconds kBusWait { 1 };
+
+// Silent: it accepts and never answers, so the toolkit would hang in it.
+// Unknown covers every other case, including addresses the probe cannot
+// reach by itself (tcp, unixexec, launchd), which the library is left to try.
+enum class BusAnswer { Answers, Unknown, Silent };
+
+// A value of a D-Bus address, whose bytes may be written %hh.
+std::string addressValue(const std::string& text)
+{
+    std::string value;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            value += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            value += text[i];
+        }
+    }
+    return value;
+}
+
+// The socket of one "unix:" address entry, as the library would connect.
+bool unixSocketOf(const std::string& entry, sockaddr_un* address, socklen_t* length)
+{
+    if (entry.rfind("unix:", 0) != 0)
+        return false;
+    std::string path;
+    bool abstract = false;
+    std::size_t start = 5;
+    while (start < entry.size()) {
+        std::size_t end = entry.find(',', start);
+        if (end == std::string::npos)
+            end = entry.size();
+        const std::string pair = entry.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        const std::string key = pair.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : addressValue(pair.substr(equals + 1));
+        if (key == "path") {
+            path = value;
+        } else if (key == "abstract") {
+            path = value;
+            abstract = true;
+        } else if (key == "runtime" && value == "yes" && !env("XDG_RUNTIME_DIR").empty()) {
+            path = env("XDG_RUNTIME_DIR") + "/bus";
+        }
+        start = end + 1;
+    }
+    const std::size_t offset = abstract ? 1 : 0;
+    if (path.empty() || path.size() + offset >= sizeof address->sun_path)
+        return false;
+    *address = {};
+    address->sun_family = AF_UNIX;
+    path.copy(address->sun_path + offset, path.size());
+    *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    return true;
+}
+
+// The library takes the entries in order and uses the first it can connect
+// to; the probe connects to that one and asks it what it accepts (the
+// protocol's first exchange: a NUL byte, then AUTH with no mechanism, which
+// any bus answers with a REJECTED line), and waits for the reply.
+BusAnswer probeBus(const std::string& addresses)
+{
+    std::size_t start = 0;
+    while (start < addresses.size()) {
+        std::size_t end = addresses.find(';', start);
+        if (end == std::string::npos)
+            end = addresses.size();
+        const std::string entry = addresses.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty())
+            continue;
+        sockaddr_un address {};
+        socklen_t length = 0;
+        if (!unixSocketOf(entry, &address, &length))
+            return BusAnswer::Unknown;
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return BusAnswer::Unknown;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+            // A full queue: the library's blocking connect would wait in it.
+            const bool waiting = errno == EAGAIN;
+            close(fd);
+            if (waiting)
+                return BusAnswer::Silent;
+            continue;
+        }
+        static constexpr char kAsk[] = "\0AUTH\r\n";
+        BusAnswer answer = BusAnswer::Unknown;
+        if (send(fd, kAsk, sizeof kAsk - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kAsk - 1)) {
+            pollfd readable { fd, POLLIN, 0 };
+            const int ready = poll(&readable, 1, static_cast<int>(std::chrono::milliseconds(kBusWait).count()));
+            if (ready == 0)
+                answer = BusAnswer::Silent;
+            else if (ready > 0 && (readable.revents & POLLIN))
+                answer = BusAnswer::Answers;
+        }
+        close(fd);
+        return answer;
+    }
+    return BusAnswer::Unknown; // none to connect to: the library fails at once
 }
 
 // ---- which displays the toolkit will try -------------------------------------
@@ -289,10 +575,10 @@ bool isWayland(const std::string& plugin)
 std::string displayOf(const std::string& plugin, const std::string& xName, const std::string& waylandName)
 {
     if (plugin == "xcb")
-        return xName.empty() ? "an X display" : "the X display " + xName;
+        return xName.empty() ? "an X display" : "the X display " + printable(xName);
     if (isWayland(plugin))
-        return "the Wayland display " + waylandName;
-    return "the toolkit's platform \"" + plugin + '"';
+        return "the Wayland display " + printable(waylandName);
+    return "the toolkit's platform \"" + printable(plugin) + '"';
 }
 
 // Why a display will not do, in words only the probe writes, so that a test
@@ -307,6 +593,9 @@ std::string whyNot(const std::string& plugin, const Probe& probe, const std::str
     case Answer::Silent: return display + " accepts connections but does not answer within " + wait + " s";
     case Answer::Refused: return display + " refused the connection: " + probe.reason;
     case Answer::BadName: return display + " is not a display name the X library can read";
+    case Answer::NoScreen: return display + " names a screen the server does not have";
+    case Answer::TooLong:
+        return display + " cannot be reached: its socket path is longer than a socket address holds (107 bytes)";
     default: return {};
     }
 }
@@ -338,6 +627,37 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     g_held.push_back({ type, context.category ? context.category : "", text });
 }
 
+// ---- the window taken away ------------------------------------------------
+
+// The X protocol's DestroyNotify event, as the X library delivers it
+// (xcb_destroy_notify_event_t): the toolkit selects it on its windows but
+// does nothing with it for a top-level window, so the game would run on
+// with no window at all.
+constexpr std::uint8_t kXcbDestroyNotify = 17;
+struct XcbDestroyNotify {
+    std::uint8_t responseType;
+    std::uint8_t pad;
+    std::uint16_t sequence;
+    std::uint32_t event;
+    std::uint32_t window;
+};
+
+class WindowGone : public QAbstractNativeEventFilter {
+public:
+    std::uint32_t window = 0;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const XcbDestroyNotify*>(message);
+        if ((event->responseType & 0x7f) == kXcbDestroyNotify && event->window == window)
+            QCoreApplication::exit(0);
+        return false;
+    }
+};
+WindowGone g_windowGone;
+
 } // namespace
 
 void prepareProcess()
@@ -346,6 +666,31 @@ void prepareProcess()
     // A reader of standard error that has gone (velmora 2>&1 | head) must
     // not end the game: a failed write of a warning is no reason to stop.
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool roomForToolkit()
+{
+    rlimit files {};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+        const int free = freeDescriptors(files.rlim_cur);
+        if (free < kFreeDescriptorsNeeded) {
+            std::fprintf(stderr, "velmora: cannot start: %d file descriptors are free (ulimit -n is %s), the game needs %d\n",
+                free, limitOf(RLIMIT_NOFILE).c_str(), kFreeDescriptorsNeeded);
+            return false;
+        }
+    }
+    rlimit space {};
+    if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY
+        && space.rlim_cur / 1024 < kAddressSpaceNeededKiB) {
+        std::fprintf(stderr, "velmora: cannot start: the address space is limited to %s KiB (ulimit -v), the game needs %lu\n",
+            limitOf(RLIMIT_AS).c_str(), static_cast<unsigned long>(kAddressSpaceNeededKiB));
+        return false;
+    }
+    if (const int error = startThreads(); error != 0) {
+        std::fprintf(stderr, "%s\n", threadLine(error).c_str());
+        return false;
+    }
+    return true;
 }
 
 bool displayAnswers(int argc, char* argv[])
@@ -374,6 +719,10 @@ bool displayAnswers(int argc, char* argv[])
             probe = probeWayland(waylandName, runtime);
         if (probe.answer == Answer::Yes || probe.answer == Answer::Unknown)
             break;
+        if (probe.answer == Answer::NoThread) {
+            std::fprintf(stderr, "%s\n", threadLine(EAGAIN).c_str());
+            return false;
+        }
         reasons.push_back(whyNot(plugin, probe, display));
     }
 
@@ -406,29 +755,66 @@ bool displayAnswers(int argc, char* argv[])
     return true;
 }
 
-// Without XDG_RUNTIME_DIR (ssh, su, cron) the toolkit makes $TMPDIR/runtime-
-// $USER, with a warning, only to look for a flatpak marker in it; an
-// existing folder of ours that it accepts (owner only, mode 0700) is looked
-// in instead and nothing is made. Without a session bus address, the D-Bus
+// Without a usable XDG_RUNTIME_DIR (ssh, cron; su leaves another user's)
+// the toolkit makes $TMPDIR/runtime-$USER, or the very path it was given,
+// with a warning, only to look for a flatpak marker in it; an existing
+// folder of ours that it accepts (owner only, mode 0700) is looked in
+// instead and nothing is made. Without a session bus address, the D-Bus
 // library would start a bus of its own (dbus-launch, a daemon that outlives
 // the game, files in HOME and /tmp); the game needs none, so, unless the
 // user's bus is where the library would find it, the address is set to one
 // it rejects at once.
 void keepToolkitFromWriting()
 {
+    const std::string given = env("XDG_RUNTIME_DIR");
     const std::string user = "/run/user/" + std::to_string(geteuid());
-    if (env("XDG_RUNTIME_DIR").empty()) {
-        if (isOwnPrivateFolder(user))
+    bool realRuntime = isOwnPrivateFolder(given);
+    if (!realRuntime) {
+        if (!given.empty()) {
+            // The compositor's socket, named relative to the given folder,
+            // must stay where the Wayland library looks for it.
+            const std::string name = env("WAYLAND_DISPLAY").empty() ? "wayland-0" : env("WAYLAND_DISPLAY");
+            const bool waylandTried = !env("WAYLAND_DISPLAY").empty() || env("XDG_SESSION_TYPE") == "wayland"
+                || env("QT_QPA_PLATFORM").find("wayland") != std::string::npos;
+            struct stat socketStat {};
+            if (waylandTried && env("WAYLAND_SOCKET").empty() && name.front() != '/' && given.front() == '/'
+                && stat((given + '/' + name).c_str(), &socketStat) == 0 && S_ISSOCK(socketStat.st_mode))
+                setenv("WAYLAND_DISPLAY", (given + '/' + name).c_str(), 1);
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        // A home reached through a link is taken where it leads; with HOME
+        // unset, missing or "/", the account's own home, as the toolkit's
+        // other lookups find it.
+        std::string home = resolved(env("HOME"));
+        if (!isOwnPrivateFolder(home)) {
+            const passwd* account = getpwuid(geteuid());
+            home = resolved(account && account->pw_dir ? account->pw_dir : "");
+        }
+        if (isOwnPrivateFolder(user)) {
             setenv("XDG_RUNTIME_DIR", user.c_str(), 1);
-        else if (isOwnPrivateFolder(env("HOME")))
-            setenv("XDG_RUNTIME_DIR", env("HOME").c_str(), 1);
+            realRuntime = true;
+        } else if (isOwnPrivateFolder(home)) {
+            setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        }
     }
     if (env("DBUS_SESSION_BUS_ADDRESS").empty()) {
-        const std::string runtime = env("XDG_RUNTIME_DIR");
-        const bool realRuntime = runtime != env("HOME");
-        if (!(realRuntime && isOwnSocket(runtime + "/bus")))
+        if (!(realRuntime && isOwnSocket(env("XDG_RUNTIME_DIR") + "/bus")))
             setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
+}
+
+void keepToolkitFromSilentBus()
+{
+    std::string address = env("DBUS_SESSION_BUS_ADDRESS");
+    if (address.empty()) // where keepToolkitFromWriting() found the user's bus
+        address = "unix:path=" + env("XDG_RUNTIME_DIR") + "/bus";
+    if (probeBus(address) != BusAnswer::Silent)
+        return;
+    std::fprintf(stderr,
+        "velmora: screen readers cannot reach the game: the session bus %s accepts connections but does not "
+        "answer within %d s; restart the session bus (or log in again), then the game\n",
+        printable(address).c_str(), static_cast<int>(kBusWait.count()));
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 void beginToolkitStart()
@@ -453,6 +839,14 @@ void endToolkitStart()
         }
     }
     g_held.clear();
+}
+
+void endWhenWindowDestroyed(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return; // elsewhere a window is only ever closed
+    g_windowGone.window = static_cast<std::uint32_t>(window->winId());
+    QCoreApplication::instance()->installNativeEventFilter(&g_windowGone);
 }
 
 } // namespace velmora::ui
