@@ -230,7 +230,7 @@ enum class Answer { Yes, Unknown, NotSet, Nothing, Silent, Refused, BadName, NoS
 
 struct Probe {
     Answer answer = Answer::Unknown;
-    std::string reason; // the server's words, for Refused
+    std::string reason; // the server's words, for Refused; the path, for TooLong
 };
 
 // The X library the toolkit's xcb plugin uses, loaded here (it is already
@@ -381,7 +381,7 @@ Probe probeWayland(const std::string& name, const std::string& runtime)
     address.sun_family = AF_UNIX;
     // The Wayland library refuses such a path before it connects.
     if (path.size() >= sizeof address.sun_path)
-        return { Answer::TooLong, {} };
+        return { Answer::TooLong, path };
     path.copy(address.sun_path, path.size());
 
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -595,7 +595,8 @@ std::string whyNot(const std::string& plugin, const Probe& probe, const std::str
     case Answer::BadName: return display + " is not a display name the X library can read";
     case Answer::NoScreen: return display + " names a screen the server does not have";
     case Answer::TooLong:
-        return display + " cannot be reached: its socket path is longer than a socket address holds (107 bytes)";
+        return display + " cannot be reached: its socket path is " + std::to_string(probe.reason.size())
+            + " bytes, more than the 107 a socket address holds";
     default: return {};
     }
 }
