@@ -221,6 +221,31 @@ int startThreads()
     return error;
 }
 
+// A joined thread still counts against ulimit -u until the kernel has
+// released it, a moment after the join; the toolkit's threads, started
+// next, must not find the count still full. Waits a tenth of a second at
+// most, and only under such a limit.
+void waitForJoinedThreads()
+{
+    rlimit threads {};
+    if (getrlimit(RLIMIT_NPROC, &threads) != 0 || threads.rlim_cur == RLIM_INFINITY)
+        return;
+    for (int i = 0; i < 100; ++i) {
+        char status[4096];
+        const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        const ssize_t length = read(fd, status, sizeof status - 1);
+        close(fd);
+        if (length <= 0)
+            return;
+        status[length] = '\0';
+        if (std::strstr(status, "\nThreads:\t1\n"))
+            return;
+        usleep(1000);
+    }
+}
+
 // ---- does a display answer? ------------------------------------------------
 
 // Yes: the server replied. Unknown: the probe cannot tell (an inherited
@@ -742,6 +767,7 @@ bool displayAnswers(int argc, char* argv[])
         if (g_displays.find(display) == std::string::npos)
             g_displays += (g_displays.empty() ? "" : " or ") + display;
     }
+    waitForJoinedThreads();
     if (first > 0) {
         // The toolkit would try the dead ones again, with lines of its own
         // or a hang: it is given only the rest.
