@@ -80,6 +80,20 @@ start_xvfb() {
         fail "Xvfb :$n did not start: $(cat "$work/xvfb$n.log")"
 }
 
+# Starts Xvfb (options as given) on a display number it picks itself, the
+# first free one, taken as it binds, so that tests running side by side
+# never meet on one; sets free_display (":N") and xvfb_pid once it answers.
+start_xvfb_free() {
+    rm -f "$work/displayfd"
+    Xvfb -displayfd 9 "$@" 9>"$work/displayfd" >"$work/xvfb-free.log" 2>&1 &
+    helper_pids="$helper_pids $!"
+    xvfb_pid=$!
+    wait_until 200 grep -q '^[0-9]' "$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb-free.log")"
+    free_display=":$(head -n 1 "$work/displayfd")"
+    wait_until 200 env DISPLAY="$free_display" XAUTHORITY="$work/auth" xdotool getdisplaygeometry >/dev/null 2>&1 ||
+        fail "Xvfb $free_display did not answer: $(cat "$work/xvfb-free.log")"
+}
+
 # A server that never says a word: "listen ADDRESS" accepts connections on a
 # Unix socket (a leading @ for the abstract namespace) and holds them;
 # "full PORT" listens on 127.0.0.1:PORT with a queue it fills itself and
@@ -137,7 +151,14 @@ start_run() {
 }
 # strace waits for every process it follows, so a daemon the game started
 # would hold it: the outer timeout ends strace, and the mark finds the rest.
+# With $untraced set, no strace: the leak checker of a sanitized build
+# cannot run under it, and reports that as an error at exit.
 launch() {
+    if [ -n "${untraced:-}" ]; then
+        : >"$work/trace"
+        exec env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" VELMORA_TEST_MARK="$mark" "$@" \
+            timeout -s KILL 20 ${wrap:-} "$game"
+    fi
     exec env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" VELMORA_TEST_MARK="$mark" "$@" \
         timeout 25 strace -f -qq -o "$work/trace" -e trace=%file,bind,connect timeout -s KILL 20 ${wrap:-} "$game"
 }

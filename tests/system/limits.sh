@@ -14,9 +14,8 @@ set -eu
 begin_runs "$@"
 command -v setpriv >/dev/null 2>&1 || fail "setpriv is missing; scripts/install-deps.sh test installs it"
 
-next_display
-live=$taken
-start_xvfb "$live" ":$live" -nolisten tcp
+start_xvfb_free -nolisten tcp
+live=${free_display#:}
 
 # The game run with one limit set (soft and hard, as "ulimit -n 5" sets
 # them), as another user when --user UID comes first; a core dump would land

@@ -10,10 +10,14 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 begin_runs "$@"
+# A sanitized build checks for leaks as it ends, which it cannot do under
+# strace: there the runs go untraced, and the leak check is part of the test.
+if ldd "$game" 2>/dev/null | grep -q libasan; then
+    untraced=1
+fi
 
-next_display
-live=$taken
-start_xvfb "$live" ":$live" -nolisten tcp
+start_xvfb_free -nolisten tcp
+live=${free_display#:}
 
 # The other client, through the X library: "window ID" destroys the window;
 # "frame ID" makes a frame, reparents the window into it, then destroys the
