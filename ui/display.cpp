@@ -1,8 +1,12 @@
 // The start-up display check: before the toolkit starts, whether a display
 // it would use answers (the server's first reply, not just a connection),
-// and the process made safe for it; while it starts, its abort for want of a
-// display turned into one line and status 1. Called from main() only.
+// and the process and its environment made safe for it; while it starts,
+// its abort for want of a display turned into one line and status 1; once
+// the window is up, its destruction by another client ends the game.
+// Called from main() only; the limits and the session bus have files of
+// their own.
 #include "ui/display.h"
+#include "ui/startup.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -12,7 +16,6 @@
 #include <QWidget>
 #include <QtGlobal>
 
-#include <cctype>
 #include <cerrno>
 
 #include <chrono>
@@ -21,7 +24,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -34,9 +36,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <pwd.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -50,63 +50,72 @@ namespace {
 // answers in a millisecond, an ssh-forwarded one in a round trip or two.
 constexpr std::chrono::seconds kReplyWait { 3 };
 
+// The length of the character at text[i] when it can be shown as it is:
+// printable ASCII other than the backslash, or a whole, shortest UTF-8
+// sequence of a character that is neither a C1 control nor a surrogate;
+// else 0.
+std::size_t shownAsIs(const std::string& text, std::size_t i)
+{
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80)
+        return c >= 0x20 && c != 0x7f && c != '\\' ? 1 : 0;
+    const std::size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    std::uint32_t code = c & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xc0) != 0x80)
+            return 0;
+        code = code << 6 | (next & 0x3f);
+    }
+    const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    const bool character = code >= least && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
+    return character && !(code >= 0x80 && code <= 0x9f) ? length : 0;
+}
+
+} // namespace
+
+namespace startup {
+
 std::string env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-// A name from the environment, or a server's words, as it can be shown in
-// the one line: a newline in it would make two lines, and an escape sequence
-// would be obeyed by the terminal. Control characters, backslashes and bytes
-// that are not UTF-8 are shown as \n, \t, \\ or \xHH, and so are the
-// C1 controls (U+0080 to U+009F) that some terminals obey too.
 std::string printable(const std::string& text)
 {
+    static constexpr char kDigits[] = "0123456789abcdef";
     std::string shown;
-    const auto hex = [&shown](unsigned char c) {
-        static constexpr char kDigits[] = "0123456789abcdef";
-        shown += "\\x";
-        shown += kDigits[c >> 4];
-        shown += kDigits[c & 15];
-    };
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
+        if (const std::size_t length = shownAsIs(text, i)) {
+            shown.append(text, i, length);
+            i += length;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i++]);
         if (c == '\\') {
             shown += "\\\\";
         } else if (c == '\n') {
             shown += "\\n";
         } else if (c == '\t') {
             shown += "\\t";
-        } else if (c < 0x20 || c == 0x7f) {
-            hex(c);
-        } else if (c >= 0x80) {
-            // One UTF-8 sequence, whole and shortest, or its bytes escaped.
-            const std::size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
-            bool whole = length != 0 && i + length <= text.size();
-            std::uint32_t code = length == 2 ? c & 0x1f : length == 3 ? c & 0x0f : c & 0x07;
-            for (std::size_t k = 1; whole && k < length; ++k) {
-                const auto next = static_cast<unsigned char>(text[i + k]);
-                whole = (next & 0xc0) == 0x80;
-                code = code << 6 | (next & 0x3f);
-            }
-            whole = whole && !(length == 3 && code < 0x800) && !(length == 4 && (code < 0x10000 || code > 0x10ffff))
-                && !(code >= 0xd800 && code <= 0xdfff) && !(code >= 0x80 && code <= 0x9f);
-            if (!whole) {
-                hex(c);
-                ++i;
-                continue;
-            }
-            shown.append(text, i, length);
-            i += length;
-            continue;
         } else {
-            shown += static_cast<char>(c);
+            shown += "\\x";
+            shown += kDigits[c >> 4];
+            shown += kDigits[c & 15];
         }
-        ++i;
     }
     return shown;
 }
+
+} // namespace startup
+
+namespace {
+
+using startup::env;
+using startup::printable;
 
 // ---- the process and its environment, made safe for the toolkit ----------
 
@@ -151,99 +160,6 @@ bool isOwnSocket(const std::string& path)
 {
     struct stat s {};
     return stat(path.c_str(), &s) == 0 && S_ISSOCK(s.st_mode) && s.st_uid == geteuid();
-}
-
-// ---- room for the toolkit -----------------------------------------------------
-
-// What the game needs beyond fds 0 to 2, measured on a played game with a
-// session bus and a screen reader's bus, with room to spare: below this the
-// toolkit fails half way, in a core dump of its event library.
-constexpr int kFreeDescriptorsNeeded = 29;
-// The address space (ulimit -v, in KiB) below which the toolkit runs out
-// while it starts, measured the same way, with room to spare.
-constexpr rlim_t kAddressSpaceNeededKiB = 160'000;
-// The threads the toolkit starts beside the main one (its X event reader and
-// its D-Bus thread), alive at once: where one cannot start, it waits for it
-// for ever.
-constexpr int kThreadsNeeded = 2;
-
-std::string limitOf(int resource)
-{
-    rlimit limit {};
-    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return "unlimited";
-    return std::to_string(resource == RLIMIT_AS ? limit.rlim_cur / 1024 : limit.rlim_cur);
-}
-
-std::string threadLine(int error)
-{
-    return "velmora: cannot start: a thread cannot be started (" + std::string(std::strerror(error))
-        + "; ulimit -u is " + limitOf(RLIMIT_NPROC) + ", ulimit -v " + limitOf(RLIMIT_AS) + ")";
-}
-
-// The descriptors below the limit not yet open. Only counted for a limit
-// small enough to matter; any larger one leaves room.
-int freeDescriptors(rlim_t limit)
-{
-    if (limit >= 4096)
-        return INT_MAX;
-    int free = 0;
-    for (int fd = 0; fd < static_cast<int>(limit); ++fd)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
-            ++free;
-    return free;
-}
-
-void* waitForStart(void* gate)
-{
-    std::lock_guard lock(*static_cast<std::mutex*>(gate));
-    return nullptr;
-}
-
-// Starts the toolkit's number of threads, all alive at once (each waits on
-// a gate the caller holds), then ends them; 0 or the error of the first
-// that could not start.
-int startThreads()
-{
-    std::mutex gate;
-    gate.lock();
-    pthread_t threads[kThreadsNeeded];
-    int started = 0;
-    int error = 0;
-    for (; started < kThreadsNeeded; ++started) {
-        error = pthread_create(&threads[started], nullptr, waitForStart, &gate);
-        if (error != 0)
-            break;
-    }
-    gate.unlock();
-    for (int i = 0; i < started; ++i)
-        pthread_join(threads[i], nullptr);
-    return error;
-}
-
-// A joined thread still counts against ulimit -u until the kernel has
-// released it, a moment after the join; the toolkit's threads, started
-// next, must not find the count still full. Waits a tenth of a second at
-// most, and only under such a limit.
-void waitForJoinedThreads()
-{
-    rlimit threads {};
-    if (getrlimit(RLIMIT_NPROC, &threads) != 0 || threads.rlim_cur == RLIM_INFINITY)
-        return;
-    for (int i = 0; i < 100; ++i) {
-        char status[4096];
-        const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        const ssize_t length = read(fd, status, sizeof status - 1);
-        close(fd);
-        if (length <= 0)
-            return;
-        status[length] = '\0';
-        if (std::strstr(status, "\nThreads:\t1\n"))
-            return;
-        usleep(1000);
-    }
 }
 
 // ---- does a display answer? ------------------------------------------------
@@ -436,117 +352,6 @@ Probe probeWayland(const std::string& name, const std::string& runtime)
     return give(recv(fd, first, sizeof first, MSG_DONTWAIT) > 0 ? Answer::Yes : Answer::Nothing);
 }
 
-// ---- does the session bus answer? ---------------------------------------------
-
-// The toolkit's screen-reader bridge asks for the session bus from the main
-// thread as the first control gets its text, and the D-Bus library waits for
-// the bus's reply without a time limit. A bus answers its first line in
-// well under a millisecond, even on a busy desktop.
-constexpr std::chrono::seconds kBusWait { 1 };
-
-// Silent: it accepts and never answers, so the toolkit would hang in it.
-// Unknown covers every other case, including addresses the probe cannot
-// reach by itself (tcp, unixexec, launchd), which the library is left to try.
-enum class BusAnswer { Answers, Unknown, Silent };
-
-// A value of a D-Bus address, whose bytes may be written %hh.
-std::string addressValue(const std::string& text)
-{
-    std::string value;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
-            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            value += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            value += text[i];
-        }
-    }
-    return value;
-}
-
-// The socket of one "unix:" address entry, as the library would connect.
-bool unixSocketOf(const std::string& entry, sockaddr_un* address, socklen_t* length)
-{
-    if (entry.rfind("unix:", 0) != 0)
-        return false;
-    std::string path;
-    bool abstract = false;
-    std::size_t start = 5;
-    while (start < entry.size()) {
-        std::size_t end = entry.find(',', start);
-        if (end == std::string::npos)
-            end = entry.size();
-        const std::string pair = entry.substr(start, end - start);
-        const std::size_t equals = pair.find('=');
-        const std::string key = pair.substr(0, equals);
-        const std::string value = equals == std::string::npos ? "" : addressValue(pair.substr(equals + 1));
-        if (key == "path") {
-            path = value;
-        } else if (key == "abstract") {
-            path = value;
-            abstract = true;
-        } else if (key == "runtime" && value == "yes" && !env("XDG_RUNTIME_DIR").empty()) {
-            path = env("XDG_RUNTIME_DIR") + "/bus";
-        }
-        start = end + 1;
-    }
-    const std::size_t offset = abstract ? 1 : 0;
-    if (path.empty() || path.size() + offset >= sizeof address->sun_path)
-        return false;
-    *address = {};
-    address->sun_family = AF_UNIX;
-    path.copy(address->sun_path + offset, path.size());
-    *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-    return true;
-}
-
-// The library takes the entries in order and uses the first it can connect
-// to; the probe connects to that one and asks it what it accepts (the
-// protocol's first exchange: a NUL byte, then AUTH with no mechanism, which
-// any bus answers with a REJECTED line), and waits for the reply.
-BusAnswer probeBus(const std::string& addresses)
-{
-    std::size_t start = 0;
-    while (start < addresses.size()) {
-        std::size_t end = addresses.find(';', start);
-        if (end == std::string::npos)
-            end = addresses.size();
-        const std::string entry = addresses.substr(start, end - start);
-        start = end + 1;
-        if (entry.empty())
-            continue;
-        sockaddr_un address {};
-        socklen_t length = 0;
-        if (!unixSocketOf(entry, &address, &length))
-            return BusAnswer::Unknown;
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
-            return BusAnswer::Unknown;
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-            // A full queue: the library's blocking connect would wait in it.
-            const bool waiting = errno == EAGAIN;
-            close(fd);
-            if (waiting)
-                return BusAnswer::Silent;
-            continue;
-        }
-        static constexpr char kAsk[] = "\0AUTH\r\n";
-        BusAnswer answer = BusAnswer::Unknown;
-        if (send(fd, kAsk, sizeof kAsk - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kAsk - 1)) {
-            pollfd readable { fd, POLLIN, 0 };
-            const int ready = poll(&readable, 1, static_cast<int>(std::chrono::milliseconds(kBusWait).count()));
-            if (ready == 0)
-                answer = BusAnswer::Silent;
-            else if (ready > 0 && (readable.revents & POLLIN))
-                answer = BusAnswer::Answers;
-        }
-        close(fd);
-        return answer;
-    }
-    return BusAnswer::Unknown; // none to connect to: the library fails at once
-}
-
 // ---- which displays the toolkit will try -------------------------------------
 
 // The value after a toolkit option (-platform xcb, --display :0), as the
@@ -694,31 +499,6 @@ void prepareProcess()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool roomForToolkit()
-{
-    rlimit files {};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
-        const int free = freeDescriptors(files.rlim_cur);
-        if (free < kFreeDescriptorsNeeded) {
-            std::fprintf(stderr, "velmora: cannot start: %d file descriptors are free (ulimit -n is %s), the game needs %d\n",
-                free, limitOf(RLIMIT_NOFILE).c_str(), kFreeDescriptorsNeeded);
-            return false;
-        }
-    }
-    rlimit space {};
-    if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY
-        && space.rlim_cur / 1024 < kAddressSpaceNeededKiB) {
-        std::fprintf(stderr, "velmora: cannot start: the address space is limited to %s KiB (ulimit -v), the game needs %lu\n",
-            limitOf(RLIMIT_AS).c_str(), static_cast<unsigned long>(kAddressSpaceNeededKiB));
-        return false;
-    }
-    if (const int error = startThreads(); error != 0) {
-        std::fprintf(stderr, "%s\n", threadLine(error).c_str());
-        return false;
-    }
-    return true;
-}
-
 bool displayAnswers(int argc, char* argv[])
 {
     const int platformArg = optionIndex(argc, argv, "-platform");
@@ -746,7 +526,7 @@ bool displayAnswers(int argc, char* argv[])
         if (probe.answer == Answer::Yes || probe.answer == Answer::Unknown)
             break;
         if (probe.answer == Answer::NoThread) {
-            std::fprintf(stderr, "%s\n", threadLine(EAGAIN).c_str());
+            std::fprintf(stderr, "%s\n", startup::threadLine(EAGAIN).c_str());
             return false;
         }
         reasons.push_back(whyNot(plugin, probe, display));
@@ -767,7 +547,7 @@ bool displayAnswers(int argc, char* argv[])
         if (g_displays.find(display) == std::string::npos)
             g_displays += (g_displays.empty() ? "" : " or ") + display;
     }
-    waitForJoinedThreads();
+    startup::waitForJoinedThreads();
     if (first > 0) {
         // The toolkit would try the dead ones again, with lines of its own
         // or a hang: it is given only the rest.
@@ -828,20 +608,6 @@ void keepToolkitFromWriting()
         if (!(realRuntime && isOwnSocket(env("XDG_RUNTIME_DIR") + "/bus")))
             setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
-}
-
-void keepToolkitFromSilentBus()
-{
-    std::string address = env("DBUS_SESSION_BUS_ADDRESS");
-    if (address.empty()) // where keepToolkitFromWriting() found the user's bus
-        address = "unix:path=" + env("XDG_RUNTIME_DIR") + "/bus";
-    if (probeBus(address) != BusAnswer::Silent)
-        return;
-    std::fprintf(stderr,
-        "velmora: screen readers cannot reach the game: the session bus %s accepts connections but does not "
-        "answer within %d s; restart the session bus (or log in again), then the game\n",
-        printable(address).c_str(), static_cast<int>(kBusWait.count()));
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 void beginToolkitStart()

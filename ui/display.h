@@ -1,7 +1,8 @@
-// The start-up display check of main(): the process made safe for the
-// toolkit, then, before the toolkit starts, whether a display it would use
-// answers, and while it starts, its abort for want of a display turned into
-// one line and status 1 instead of a core dump.
+// The start-up checks of main(): the process made safe for the toolkit and
+// its limits checked, then, before the toolkit starts, whether a display it
+// would use answers and whether the session bus does, and while it starts,
+// its abort for want of a display turned into one line and status 1 instead
+// of a core dump. Once the window is up, its destruction ends the game.
 #pragma once
 
 class QWidget;
