@@ -119,6 +119,11 @@ newline=$(printf ':%s\nx' "$dead")
 expect_line "a newline in DISPLAY" "the X display :$dead\\nx is not" DISPLAY="$newline"
 escape=$(printf ':%s\033[2J\033]0;pwned\007' "$dead")
 expect_line "escape sequences in DISPLAY" "the X display :$dead\\x1b[2J\\x1b]0;pwned\\x07 is not" DISPLAY="$escape"
+# UTF-8 is shown as it is; a C1 control (CSI, U+009B) and a byte that is
+# not UTF-8 are escaped.
+bytes=$(printf ':%s\303\251\302\233\377' "$dead")
+expect_line "UTF-8, a C1 control and a stray byte in DISPLAY" "the X display :$dead$(printf '\303\251')\\xc2\\x9b\\xff is not" \
+    DISPLAY="$bytes"
 expect_line "a newline in WAYLAND_DISPLAY" "nothing answers on the Wayland display wayland\\nx" \
     "$run" WAYLAND_DISPLAY="$(printf 'wayland\nx')"
 # A socket path must fit in 108 bytes with its terminating NUL: one of 108
