@@ -475,7 +475,8 @@ struct XcbDestroyNotify {
 
 class WindowGone : public QAbstractNativeEventFilter {
 public:
-    std::uint32_t window = 0;
+    explicit WindowGone(std::uint32_t window) : window(window) {}
+    const std::uint32_t window;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
@@ -487,7 +488,6 @@ public:
         return false;
     }
 };
-WindowGone g_windowGone;
 
 } // namespace
 
@@ -638,8 +638,10 @@ void endWhenWindowDestroyed(QWidget* window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return; // elsewhere a window is only ever closed
-    g_windowGone.window = static_cast<std::uint32_t>(window->winId());
-    QCoreApplication::instance()->installNativeEventFilter(&g_windowGone);
+    // Made on the first call, not before main() as a global would be:
+    // nothing is built before the limits have been checked.
+    static WindowGone filter(static_cast<std::uint32_t>(window->winId()));
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
 }
 
 } // namespace velmora::ui
