@@ -590,8 +590,8 @@ void keepToolkitFromWriting()
             unsetenv("XDG_RUNTIME_DIR");
         }
         // A home reached through a link is taken where it leads; with HOME
-        // unset, missing or "/", the account's own home, as the toolkit's
-        // other lookups find it.
+        // unset, missing or "/", the account's home from the password
+        // database.
         std::string home = resolved(env("HOME"));
         if (!isOwnPrivateFolder(home)) {
             const passwd* account = getpwuid(geteuid());

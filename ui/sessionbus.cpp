@@ -137,11 +137,13 @@ BusAnswer probeBus(const std::string& addresses)
 
 void keepToolkitFromSilentBus()
 {
+    // Unset: where keepToolkitFromWriting() found the user's bus, which is
+    // where the library looks by itself.
     std::string address = env("DBUS_SESSION_BUS_ADDRESS");
-    if (address.empty()) // where keepToolkitFromWriting() found the user's bus
-        address = "unix:path=" + env("XDG_RUNTIME_DIR") + "/bus";
-    if (probeBus(address) != BusAnswer::Silent)
+    if (probeBus(address.empty() ? "unix:runtime=yes" : address) != BusAnswer::Silent)
         return;
+    if (address.empty())
+        address = "unix:path=" + env("XDG_RUNTIME_DIR") + "/bus";
     std::fprintf(stderr,
         "velmora: screen readers cannot reach the game: the session bus %s accepts connections but does not "
         "answer within %d s; restart the session bus (or log in again), then the game\n",
