@@ -21,8 +21,8 @@ namespace velmora::ui {
 namespace {
 
 // Free descriptors beyond fds 0 to 2. The window opens, and a screen reader
-// reaches it, with 10 in all (ulimit -n 10); below 8 the toolkit's event
-// library dumps core. Room is left for what a longer game opens.
+// reaches it, with 10 in all (ulimit -n 10); with 6 or 7 the toolkit's
+// event library dumps core. Room is left for what a longer game opens.
 constexpr int kFreeDescriptorsNeeded = 29;
 // Address space, in KiB as ulimit -v gives it. The window opens whole at
 // 104000; below, it is left unpainted, or the toolkit waits for a thread
