@@ -57,7 +57,12 @@ else
 fi
 
 # Threads count against ulimit -u for all of a user's processes, so the
-# runs are made as a user that has none: no account, no process.
+# runs are made as a user that has none: no account, no process. Only root
+# can become one.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "note: not run as root, so the ulimit -u cases are left out"
+    exit 0
+fi
 uid=""
 for candidate in $(seq 64000 64999); do
     if ! getent passwd "$candidate" >/dev/null && [ -z "$(ps -o pid= -u "$candidate")" ]; then

@@ -215,11 +215,18 @@ fi
 # home that cannot stand in for it: the toolkit would make a folder (that
 # very path, or $TMPDIR/runtime-$USER) and warn. The run's own checks find
 # any folder made and any line written.
-mkdir -m 700 "$work/rt-other" && chown 65534:65534 "$work/rt-other"
+mkdir -m 700 "$work/rt-other"
+other_user=""
+if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$work/rt-other"
+    other_user="owned by another user:$work/rt-other"
+else
+    echo "note: not run as root, so the case of a runtime folder owned by another user is left out"
+fi
 mkdir -m 755 "$work/rt-755"
 mkdir -m 500 "$work/rt-500"
 : >"$work/rt-file"
-for case in "owned by another user:$work/rt-other" "mode 0755:$work/rt-755" "mode 0500:$work/rt-500" \
+for case in ${other_user:+"$other_user"} "mode 0755:$work/rt-755" "mode 0500:$work/rt-500" \
     "a regular file:$work/rt-file" "a relative path:rt-relative" "a path that does not exist:$work/rt-none"; do
     expect_window "XDG_RUNTIME_DIR ${case%%:*}" ":$live" DISPLAY=":$live" XDG_RUNTIME_DIR="${case#*:}"
 done
