@@ -1,4 +1,5 @@
-# Sourced by the system tests: their failure and their bounded waits.
+# Sourced by the system tests: their failure, their bounded waits, and the
+# runs of the real program that the start-up tests share.
 
 fail() {
     echo "FAIL: $*" >&2

@@ -1,13 +1,16 @@
 #!/bin/sh
 # The real program started where no display will do: none set, dead, frozen
 # or silent X and Wayland servers, a full TCP accept queue, an X server that
-# refuses the program, a platform with no screen. Each must end within 10 s
-# with status 1 and exactly one line on standard error that names the
-# display and says why, in words only the program's probe writes (so that a
-# pass cannot come from the toolkit's own failure). Then the places where the
-# window must open: IPv6, TCP only, an abstract socket only, beside a dead or
-# silent Wayland socket, with no session bus address or runtime folder, with
-# standard error closed, and with a user bus found in the runtime folder.
+# refuses the program, a platform with no screen, names it cannot read or
+# that hold control characters. Each must end within 10 s with status 1 and
+# exactly one line on standard error that names the display and says why,
+# in words only the program's probe writes (so that a pass cannot come from
+# the toolkit's own failure), with names shown escaped. Then the places
+# where the window must open: IPv6, TCP only, an abstract socket only,
+# beside a dead or silent Wayland socket, with no session bus address or
+# runtime folder, with standard error closed, with a user bus found in the
+# runtime folder; beside a session bus that never answers (with one line
+# saying so); with runtime folders and homes the toolkit would not accept.
 # Every run has a fresh HOME and TMPDIR, which must stay empty, runs under
 # strace, which must show no file created anywhere, and must leave no core
 # file and no process behind.
