@@ -589,19 +589,20 @@ void keepToolkitFromWriting()
                 setenv("WAYLAND_DISPLAY", (given + '/' + name).c_str(), 1);
             unsetenv("XDG_RUNTIME_DIR");
         }
-        // A home reached through a link is taken where it leads; with HOME
-        // unset, missing or "/", the account's home from the password
-        // database.
-        std::string home = resolved(env("HOME"));
-        if (!isOwnPrivateFolder(home)) {
-            const passwd* account = getpwuid(geteuid());
-            home = resolved(account && account->pw_dir ? account->pw_dir : "");
-        }
         if (isOwnPrivateFolder(user)) {
             setenv("XDG_RUNTIME_DIR", user.c_str(), 1);
             realRuntime = true;
-        } else if (isOwnPrivateFolder(home)) {
-            setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        } else {
+            // A home reached through a link is taken where it leads; with
+            // HOME unset, missing or "/", the account's home from the
+            // password database.
+            std::string home = resolved(env("HOME"));
+            if (!isOwnPrivateFolder(home)) {
+                const passwd* account = getpwuid(geteuid());
+                home = resolved(account && account->pw_dir ? account->pw_dir : "");
+            }
+            if (isOwnPrivateFolder(home))
+                setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
         }
     }
     if (env("DBUS_SESSION_BUS_ADDRESS").empty()) {
