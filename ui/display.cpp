@@ -1,10 +1,19 @@
 // The start-up display check: before the toolkit starts, whether a display
 // it would use answers (the server's first reply, not just a connection),
-// and the process made safe for it; while it starts, its abort for want of a
-// display turned into one line and status 1. Called from main() only.
+// and the process and its environment made safe for it; while it starts,
+// its abort for want of a display turned into one line and status 1; once
+// the window is up, its destruction by another client ends the game.
+// Called from main() only; the limits and the session bus have files of
+// their own.
 #include "ui/display.h"
+#include "ui/startup.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -20,12 +29,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -39,11 +50,72 @@ namespace {
 // answers in a millisecond, an ssh-forwarded one in a round trip or two.
 constexpr std::chrono::seconds kReplyWait { 3 };
 
+// The length of the character at text[i] when it can be shown as it is:
+// printable ASCII other than the backslash, or a whole, shortest UTF-8
+// sequence of a character that is neither a C1 control nor a surrogate;
+// else 0.
+std::size_t shownAsIs(const std::string& text, std::size_t i)
+{
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80)
+        return c >= 0x20 && c != 0x7f && c != '\\' ? 1 : 0;
+    const std::size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    std::uint32_t code = c & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xc0) != 0x80)
+            return 0;
+        code = code << 6 | (next & 0x3f);
+    }
+    const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    const bool character = code >= least && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
+    return character && !(code >= 0x80 && code <= 0x9f) ? length : 0;
+}
+
+} // namespace
+
+namespace startup {
+
 std::string env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+
+std::string printable(const std::string& text)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = shownAsIs(text, i)) {
+            shown.append(text, i, length);
+            i += length;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i++]);
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else {
+            shown += "\\x";
+            shown += kDigits[c >> 4];
+            shown += kDigits[c & 15];
+        }
+    }
+    return shown;
+}
+
+} // namespace startup
+
+namespace {
+
+using startup::env;
+using startup::printable;
 
 // ---- the process and its environment, made safe for the toolkit ----------
 
@@ -62,11 +134,26 @@ void openStandardStreams()
     }
 }
 
+// What the toolkit accepts as a runtime folder without making one: an
+// absolute path (a relative one would be made in the working folder) to a
+// folder, not a link to one, owned by the user and open to no one else. The
+// toolkit reads only the permission bits, not set-id or sticky.
 bool isOwnPrivateFolder(const std::string& path)
 {
     struct stat s {};
-    return !path.empty() && lstat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == geteuid()
-        && (s.st_mode & 07777) == 0700;
+    return !path.empty() && path.front() == '/' && lstat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode)
+        && s.st_uid == geteuid() && (s.st_mode & 0777) == 0700;
+}
+
+// The folder a path leads to, links followed, or "".
+std::string resolved(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    char* real = realpath(path.c_str(), nullptr);
+    const std::string result = real ? real : "";
+    std::free(real);
+    return result;
 }
 
 bool isOwnSocket(const std::string& path)
@@ -80,11 +167,11 @@ bool isOwnSocket(const std::string& path)
 // Yes: the server replied. Unknown: the probe cannot tell (an inherited
 // socket, a failure the X library cannot name), so the toolkit is left to
 // try. Every other verdict is a display the toolkit would fail on or hang in.
-enum class Answer { Yes, Unknown, NotSet, Nothing, Silent, Refused, BadName };
+enum class Answer { Yes, Unknown, NotSet, Nothing, Silent, Refused, BadName, NoScreen, TooLong, NoThread };
 
 struct Probe {
     Answer answer = Answer::Unknown;
-    std::string reason; // the server's words, for Refused
+    std::string reason; // the server's words, for Refused; the path, for TooLong
 };
 
 // The X library the toolkit's xcb plugin uses, loaded here (it is already
@@ -112,7 +199,8 @@ bool loadXcb(Xcb* xcb)
 
 // The X library's connection errors that say what the toolkit's will be.
 constexpr int kXcbConnError = 1; // socket or protocol: no server, or it refused
-constexpr int kXcbParseError = 7; // a display name it cannot read
+constexpr int kXcbParseError = 5; // a display name it cannot read
+constexpr int kXcbNoScreenError = 6; // the name's screen is not one the server has
 
 // The probe's X connection, kept until the toolkit has its own: a server
 // that resets (Xvfb, Xorg) or ends (-terminate) when its last client leaves
@@ -139,8 +227,11 @@ Probe probeX(const std::string& name)
     if (pipe2(reasonPipe, O_CLOEXEC) != 0)
         return {};
     fcntl(reasonPipe[0], F_SETFL, O_NONBLOCK);
+    // Without a spare descriptor fd 2 stays as it is, and a refusing
+    // server's reason reaches standard error in the library's own words.
     const int savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    dup2(reasonPipe[1], STDERR_FILENO);
+    if (savedStderr >= 0)
+        dup2(reasonPipe[1], STDERR_FILENO);
     close(reasonPipe[1]);
 
     struct Shared {
@@ -151,26 +242,47 @@ Probe probeX(const std::string& name)
         int error = 0;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread([shared, xcb, name] {
-        void* connection = xcb.connect(name.c_str(), nullptr);
-        const int error = xcb.hasError(connection);
-        const std::lock_guard lock(shared->mutex);
-        if (error == 0 && !shared->abandoned)
-            g_probeConnection = { xcb.disconnect, connection };
-        else
-            xcb.disconnect(connection);
-        shared->finished = true;
-        shared->error = error;
-        shared->done.notify_one();
-    }).detach();
+    std::thread connecting;
+    try {
+        connecting = std::thread([shared, xcb, name] {
+            // A screen number to fill in makes the library check that the
+            // server has the name's screen, as the toolkit's call does.
+            int screen = 0;
+            void* connection = xcb.connect(name.c_str(), &screen);
+            const int error = xcb.hasError(connection);
+            const std::lock_guard lock(shared->mutex);
+            if (error == 0 && !shared->abandoned)
+                g_probeConnection = { xcb.disconnect, connection };
+            else
+                xcb.disconnect(connection);
+            shared->finished = true;
+            shared->error = error;
+            shared->done.notify_one();
+        });
+    } catch (const std::system_error&) {
+        if (savedStderr >= 0) {
+            dup2(savedStderr, STDERR_FILENO);
+            close(savedStderr);
+        }
+        close(reasonPipe[0]);
+        return { Answer::NoThread, {} };
+    }
 
     std::unique_lock lock(shared->mutex);
     const bool finished = shared->done.wait_for(lock, kReplyWait, [&] { return shared->finished; });
     shared->abandoned = !finished;
     const int error = shared->error;
     lock.unlock();
-    dup2(savedStderr, STDERR_FILENO);
-    close(savedStderr);
+    // A finished thread is joined, so that it no longer counts against a
+    // limit on threads (ulimit -u) when the toolkit starts its own.
+    if (finished)
+        connecting.join();
+    else
+        connecting.detach();
+    if (savedStderr >= 0) {
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+    }
 
     char buffer[512];
     const ssize_t length = read(reasonPipe[0], buffer, sizeof buffer);
@@ -181,6 +293,7 @@ Probe probeX(const std::string& name)
             c = ' ';
     while (!reason.empty() && reason.back() == ' ')
         reason.pop_back();
+    reason = printable(reason);
 
     if (!finished)
         return { Answer::Silent, {} };
@@ -190,6 +303,8 @@ Probe probeX(const std::string& name)
         return { reason.empty() ? Answer::Nothing : Answer::Refused, reason };
     if (error == kXcbParseError)
         return { Answer::BadName, {} };
+    if (error == kXcbNoScreenError)
+        return { Answer::NoScreen, {} };
     return {};
 }
 
@@ -205,8 +320,9 @@ Probe probeWayland(const std::string& name, const std::string& runtime)
     const std::string path = name.front() == '/' ? name : runtime + '/' + name;
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
+    // The Wayland library refuses such a path before it connects.
     if (path.size() >= sizeof address.sun_path)
-        return {};
+        return { Answer::TooLong, path };
     path.copy(address.sun_path, path.size());
 
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -289,10 +405,10 @@ bool isWayland(const std::string& plugin)
 std::string displayOf(const std::string& plugin, const std::string& xName, const std::string& waylandName)
 {
     if (plugin == "xcb")
-        return xName.empty() ? "an X display" : "the X display " + xName;
+        return xName.empty() ? "an X display" : "the X display " + printable(xName);
     if (isWayland(plugin))
-        return "the Wayland display " + waylandName;
-    return "the toolkit's platform \"" + plugin + '"';
+        return "the Wayland display " + printable(waylandName);
+    return "the toolkit's platform \"" + printable(plugin) + '"';
 }
 
 // Why a display will not do, in words only the probe writes, so that a test
@@ -307,6 +423,10 @@ std::string whyNot(const std::string& plugin, const Probe& probe, const std::str
     case Answer::Silent: return display + " accepts connections but does not answer within " + wait + " s";
     case Answer::Refused: return display + " refused the connection: " + probe.reason;
     case Answer::BadName: return display + " is not a display name the X library can read";
+    case Answer::NoScreen: return display + " names a screen the server does not have";
+    case Answer::TooLong:
+        return display + " cannot be reached: its socket path is " + std::to_string(probe.reason.size())
+            + " bytes, more than the 107 a socket address holds";
     default: return {};
     }
 }
@@ -337,6 +457,37 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     }
     g_held.push_back({ type, context.category ? context.category : "", text });
 }
+
+// ---- the window taken away ------------------------------------------------
+
+// The X protocol's DestroyNotify event, as the X library delivers it
+// (xcb_destroy_notify_event_t): the toolkit selects it on its windows but
+// does nothing with it for a top-level window, so the game would run on
+// with no window at all.
+constexpr std::uint8_t kXcbDestroyNotify = 17;
+struct XcbDestroyNotify {
+    std::uint8_t responseType;
+    std::uint8_t pad;
+    std::uint16_t sequence;
+    std::uint32_t event;
+    std::uint32_t window;
+};
+
+class WindowGone : public QAbstractNativeEventFilter {
+public:
+    explicit WindowGone(std::uint32_t window) : window(window) {}
+    const std::uint32_t window;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const XcbDestroyNotify*>(message);
+        if ((event->responseType & 0x7f) == kXcbDestroyNotify && event->window == window)
+            QCoreApplication::exit(0);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -374,6 +525,10 @@ bool displayAnswers(int argc, char* argv[])
             probe = probeWayland(waylandName, runtime);
         if (probe.answer == Answer::Yes || probe.answer == Answer::Unknown)
             break;
+        if (probe.answer == Answer::NoThread) {
+            std::fprintf(stderr, "%s\n", startup::threadLine(EAGAIN).c_str());
+            return false;
+        }
         reasons.push_back(whyNot(plugin, probe, display));
     }
 
@@ -392,6 +547,7 @@ bool displayAnswers(int argc, char* argv[])
         if (g_displays.find(display) == std::string::npos)
             g_displays += (g_displays.empty() ? "" : " or ") + display;
     }
+    startup::waitForJoinedThreads();
     if (first > 0) {
         // The toolkit would try the dead ones again, with lines of its own
         // or a hang: it is given only the rest.
@@ -406,27 +562,51 @@ bool displayAnswers(int argc, char* argv[])
     return true;
 }
 
-// Without XDG_RUNTIME_DIR (ssh, su, cron) the toolkit makes $TMPDIR/runtime-
-// $USER, with a warning, only to look for a flatpak marker in it; an
-// existing folder of ours that it accepts (owner only, mode 0700) is looked
-// in instead and nothing is made. Without a session bus address, the D-Bus
+// Without a usable XDG_RUNTIME_DIR (ssh, cron; su leaves another user's)
+// the toolkit makes $TMPDIR/runtime-$USER, or the very path it was given,
+// with a warning, only to look for a flatpak marker in it; an existing
+// folder of ours that it accepts (owner only, mode 0700) is looked in
+// instead and nothing is made. Without a session bus address, the D-Bus
 // library would start a bus of its own (dbus-launch, a daemon that outlives
 // the game, files in HOME and /tmp); the game needs none, so, unless the
 // user's bus is where the library would find it, the address is set to one
 // it rejects at once.
 void keepToolkitFromWriting()
 {
+    const std::string given = env("XDG_RUNTIME_DIR");
     const std::string user = "/run/user/" + std::to_string(geteuid());
-    if (env("XDG_RUNTIME_DIR").empty()) {
-        if (isOwnPrivateFolder(user))
+    bool realRuntime = isOwnPrivateFolder(given);
+    if (!realRuntime) {
+        if (!given.empty()) {
+            // The compositor's socket, named relative to the given folder,
+            // must stay where the Wayland library looks for it.
+            const std::string name = env("WAYLAND_DISPLAY").empty() ? "wayland-0" : env("WAYLAND_DISPLAY");
+            const bool waylandTried = !env("WAYLAND_DISPLAY").empty() || env("XDG_SESSION_TYPE") == "wayland"
+                || env("QT_QPA_PLATFORM").find("wayland") != std::string::npos;
+            struct stat socketStat {};
+            if (waylandTried && env("WAYLAND_SOCKET").empty() && name.front() != '/' && given.front() == '/'
+                && stat((given + '/' + name).c_str(), &socketStat) == 0 && S_ISSOCK(socketStat.st_mode))
+                setenv("WAYLAND_DISPLAY", (given + '/' + name).c_str(), 1);
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        if (isOwnPrivateFolder(user)) {
             setenv("XDG_RUNTIME_DIR", user.c_str(), 1);
-        else if (isOwnPrivateFolder(env("HOME")))
-            setenv("XDG_RUNTIME_DIR", env("HOME").c_str(), 1);
+            realRuntime = true;
+        } else {
+            // A home reached through a link is taken where it leads; with
+            // HOME unset, missing or "/", the account's home from the
+            // password database.
+            std::string home = resolved(env("HOME"));
+            if (!isOwnPrivateFolder(home)) {
+                const passwd* account = getpwuid(geteuid());
+                home = resolved(account && account->pw_dir ? account->pw_dir : "");
+            }
+            if (isOwnPrivateFolder(home))
+                setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        }
     }
     if (env("DBUS_SESSION_BUS_ADDRESS").empty()) {
-        const std::string runtime = env("XDG_RUNTIME_DIR");
-        const bool realRuntime = runtime != env("HOME");
-        if (!(realRuntime && isOwnSocket(runtime + "/bus")))
+        if (!(realRuntime && isOwnSocket(env("XDG_RUNTIME_DIR") + "/bus")))
             setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
 }
@@ -453,6 +633,16 @@ void endToolkitStart()
         }
     }
     g_held.clear();
+}
+
+void endWhenWindowDestroyed(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return; // elsewhere a window is only ever closed
+    // Made on the first call, not before main() as a global would be:
+    // nothing is built before the limits have been checked.
+    static WindowGone filter(static_cast<std::uint32_t>(window->winId()));
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
 }
 
 } // namespace velmora::ui

@@ -36,13 +36,14 @@ QIcon programIcon()
 int main(int argc, char* argv[])
 {
     velmora::ui::prepareProcess();
-    if (!velmora::ui::displayAnswers(argc, argv)) {
+    if (!velmora::ui::roomForToolkit() || !velmora::ui::displayAnswers(argc, argv)) {
         // At once: a probe of a silent server may still be waiting on its
         // thread, inside the X library, which exit()'s clean-up must not meet.
         std::fflush(nullptr);
         std::_Exit(1);
     }
     velmora::ui::keepToolkitFromWriting();
+    velmora::ui::keepToolkitFromSilentBus();
 
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
         velmora::ui::Frmvelmora window;
         window.show(); // where some platforms (linuxfb) find they have no screen
         velmora::ui::endToolkitStart();
+        velmora::ui::endWhenWindowDestroyed(&window);
         status = QApplication::exec();
     }
     // Qt 6.4's Wayland plugin can deadlock when the application object joins

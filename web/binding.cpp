@@ -95,7 +95,7 @@ private:
                 m_text += '\\';
                 m_text += c;
             } else if (static_cast<unsigned char>(c) < 0x20) {
-                // By hand: snprintf would bring printf into the page's wasm.
+                // The only escape JSON has for the other control characters.
                 static constexpr char kHex[] = "0123456789abcdef";
                 m_text += "\\u00";
                 m_text += kHex[c >> 4];
@@ -114,12 +114,6 @@ private:
     {
         char number[12];
         m_text.append(number, std::to_chars(number, number + sizeof number, v).ptr);
-    }
-    void put(double v)
-    {
-        char number[32];
-        std::snprintf(number, sizeof number, "%.17g", v);
-        m_text += number;
     }
 
     std::string m_text;

@@ -1,13 +1,16 @@
 #!/bin/sh
 # The real program started where no display will do: none set, dead, frozen
 # or silent X and Wayland servers, a full TCP accept queue, an X server that
-# refuses the program, a platform with no screen. Each must end within 10 s
-# with status 1 and exactly one line on standard error that names the
-# display and says why, in words only the program's probe writes (so that a
-# pass cannot come from the toolkit's own failure). Then the places where the
-# window must open: IPv6, TCP only, an abstract socket only, beside a dead or
-# silent Wayland socket, with no session bus address or runtime folder, with
-# standard error closed, and with a user bus found in the runtime folder.
+# refuses the program, a platform with no screen, names it cannot read or
+# that hold control characters. Each must end within 10 s with status 1 and
+# exactly one line on standard error that names the display and says why,
+# in words only the program's probe writes (so that a pass cannot come from
+# the toolkit's own failure), with names shown escaped. Then the places
+# where the window must open: IPv6, TCP only, an abstract socket only,
+# beside a dead or silent Wayland socket, with no session bus address or
+# runtime folder, with standard error closed, with a user bus found in the
+# runtime folder; beside a session bus that never answers (with one line
+# saying so); with runtime folders and homes the toolkit would not accept.
 # Every run has a fresh HOME and TMPDIR, which must stay empty, runs under
 # strace, which must show no file created anywhere, and must leave no core
 # file and no process behind.
@@ -16,211 +19,11 @@ set -eu
 
 . "$(dirname "$0")/common.sh"
 
-[ $# -eq 1 ] || fail "usage: $0 <velmora binary>"
-game=$(realpath "$1")
-[ -x "$game" ] || fail "no program at $game"
-for tool in Xvfb xauth xdotool strace /usr/bin/python3; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing; scripts/install-deps.sh test installs it"
-done
-
-work=$(mktemp -d)
-helper_pids=""
-frozen_pids=""
-cleanup() {
-    for pid in $frozen_pids; do
-        kill -CONT "$pid" 2>/dev/null || true
-    done
-    for pid in $helper_pids; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 700 "$work/run"
-taken=39
-
-# An X display number that nothing uses, above the last one taken here: no
-# socket, abstract or in the file system, no lock file and no TCP listener.
-next_display() {
-    local n port
-    for n in $(seq $((taken + 1)) 199); do
-        port=$(printf '%04X' $((6000 + n)))
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] &&
-            ! grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix &&
-            ! awk -v p=":$port" '$2 ~ p"$" && $4 == "0A"' /proc/net/tcp /proc/net/tcp6 | grep -q .; then
-            taken=$n
-            return 0
-        fi
-    done
-    fail "no free X display number up to 199"
-}
-
-# Starts Xvfb on display $1 with the options given after the name by which
-# it can be reached ($2); waits until it answers there.
-start_xvfb() {
-    local n=$1 name=$2
-    shift 2
-    Xvfb ":$n" "$@" >"$work/xvfb$n.log" 2>&1 &
-    helper_pids="$helper_pids $!"
-    xvfb_pid=$!
-    wait_until 200 env DISPLAY="$name" XAUTHORITY="$work/auth" xdotool getdisplaygeometry >/dev/null 2>&1 ||
-        fail "Xvfb :$n did not start: $(cat "$work/xvfb$n.log")"
-}
-
-# A server that never says a word: "listen ADDRESS" accepts connections on a
-# Unix socket (a leading @ for the abstract namespace) and holds them;
-# "full PORT" listens on 127.0.0.1:PORT with a queue it fills itself and
-# never accepts, so that further connection attempts go unanswered.
-start_silent() {
-    rm -f "$work/silent-ready"
-    /usr/bin/python3 -c '
-import socket, sys, time
-kind, where, ready = sys.argv[1:]
-held = []
-if kind == "listen":
-    s = socket.socket(socket.AF_UNIX)
-    s.bind("\0" + where[1:] if where.startswith("@") else where)
-    s.listen(8)
-else:
-    s = socket.socket()
-    s.bind(("127.0.0.1", int(where)))
-    s.listen(0)
-    for _ in range(8):
-        c = socket.socket()
-        c.setblocking(False)
-        c.connect_ex(("127.0.0.1", int(where)))
-        held.append(c)
-    time.sleep(0.5)
-open(ready, "w").close()
-while True:
-    if kind == "listen":
-        held.append(s.accept()[0])
-    else:
-        time.sleep(60)
-' "$1" "$2" "$work/silent-ready" &
-    helper_pids="$helper_pids $!"
-    wait_until 100 test -e "$work/silent-ready" || fail "the silent server on $2 did not start"
-}
-
-# ---- one run of the game ----
-
-# Each run: a fresh HOME (mode 700, as a new user's is) and TMPDIR, a fresh
-# folder to run in where a core dump would land, a mark in the environment
-# by which anything the game starts is found afterwards, and strace for
-# every file call. Sets status and elapsed (seconds).
-runs=0
-start_run() {
-    runs=$((runs + 1))
-    mark="velmora-test-$$-$runs"
-    rm -rf "$work/home" "$work/tmp" "$work/cwd" "$work/trace"
-    mkdir -m 700 "$work/home"
-    mkdir "$work/tmp" "$work/cwd"
-    began=$(date +%s%N)
-}
-# strace waits for every process it follows, so a daemon the game started
-# would hold it: the outer timeout ends strace, and the mark finds the rest.
-launch() {
-    exec env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" VELMORA_TEST_MARK="$mark" "$@" \
-        timeout 25 strace -f -qq -o "$work/trace" -e trace=%file,bind,connect timeout -s KILL 20 "$game"
-}
-
-# The processes that carry the run's mark.
-marked() {
-    grep -lsF "VELMORA_TEST_MARK=$mark" /proc/[0-9]*/environ | cut -d/ -f3 || true
-}
-
-# What the run left: a file made anywhere (a successful creating call in the
-# trace; /dev/null is only opened), anything in HOME or TMPDIR, a core file,
-# or a process carrying the run's mark (which is then ended).
-expect_clean() {
-    local name=$1 made left pids
-    made=$(awk '
-        / = [0-9]+$/ || / = 0x[0-9a-f]+$/ {
-            line = $0
-            sub(/^[0-9]+ +/, "", line)
-            call = line
-            sub(/\(.*/, "", call)
-            creating = call ~ /^(creat|mkdir|mkdirat|rename|renameat|renameat2|link|linkat|symlink|symlinkat|mknod|mknodat)$/
-            if (call ~ /^(open|openat|openat2)$/ && line ~ /O_(CREAT|TRUNC)/ && line !~ /"\/dev\/null"/)
-                creating = 1
-            if (call == "bind" && line ~ /sun_path="[^@]/)
-                creating = 1
-            if (creating)
-                print line
-        }' "$work/trace" 2>/dev/null || true)
-    [ -z "$made" ] || fail "$name: the game made files:
-$made"
-    left=$(find "$work/home" "$work/tmp" "$work/cwd" -mindepth 1 2>/dev/null)
-    [ -z "$left" ] || fail "$name: files left behind (a core dump, a runtime folder?):
-$left"
-    pids=$(marked)
-    if [ -n "$pids" ]; then
-        ps -o pid=,args= -p "$(echo $pids | tr ' ' ,)" >"$work/ps" 2>&1 || true
-        kill $pids 2>/dev/null || true
-        fail "$name: processes left behind: $(cat "$work/ps")"
-    fi
-}
-
-# expect_line NAME WORDS VAR=VALUE...: within 10 s, status 1, standard output
-# empty, standard error exactly one line starting "velmora: " and holding
-# WORDS, and nothing left behind.
-expect_line() {
-    local name=$1 words=$2 lines
-    shift 2
-    start_run
-    status=0
-    (cd "$work/cwd" && ulimit -c unlimited 2>/dev/null; launch "$@" >"$work/out" 2>"$work/err") ||
-        status=$?
-    elapsed=$((($(date +%s%N) - began) / 1000000))
-    [ "$status" -ne 137 ] || fail "$name: the game did not end within 20 s; it wrote: $(cat "$work/err")"
-    [ "$status" -ne 124 ] || fail "$name: something the game started was still running after 25 s: $(ps -o pid=,args= -p "$(marked | tr '\n' ,)0")"
-    [ "$status" -lt 128 ] || fail "$name: the game died of signal $((status - 128)); it wrote: $(cat "$work/err")"
-    [ "$status" -eq 1 ] || fail "$name: status $status, not 1; it wrote: $(cat "$work/err")"
-    [ "$elapsed" -le 10000 ] || fail "$name: the line came after $elapsed ms, not within 10 s"
-    [ ! -s "$work/out" ] || fail "$name: it wrote to standard output: $(cat "$work/out")"
-    lines=$(wc -l <"$work/err")
-    [ "$lines" -eq 1 ] || fail "$name: $lines lines on standard error, not one:
-$(cat "$work/err")"
-    grep -q '^velmora: ' "$work/err" || fail "$name: the line is not the program's: $(cat "$work/err")"
-    grep -qF -- "$words" "$work/err" || fail "$name: the line does not say \"$words\": $(cat "$work/err")"
-    expect_clean "$name"
-    echo "ok: $name ($elapsed ms): $(cat "$work/err")"
-}
-
-# expect_window NAME XNAME [--stderr-closed] VAR=VALUE...: the game's window
-# is mapped on the X server that XNAME reaches within 10 s, with nothing on
-# standard error; the game is then ended and must have left nothing behind.
-expect_window() {
-    local name=$1 xname=$2 closed="" wid pid
-    shift 2
-    if [ "$1" = --stderr-closed ]; then
-        closed=1
-        shift
-    fi
-    start_run
-    : >"$work/err"
-    if [ -n "$closed" ]; then
-        (cd "$work/cwd" && launch "$@" >"$work/out" 2>&-) &
-    else
-        (cd "$work/cwd" && launch "$@" >"$work/out" 2>"$work/err") &
-    fi
-    traced=$!
-    wid=$(DISPLAY=$xname XAUTHORITY="$work/auth" timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1) || true
-    elapsed=$((($(date +%s%N) - began) / 1000000))
-    [ -n "$wid" ] || { kill $(marked) 2>/dev/null; fail "$name: no window named Velmora on $xname within 10 s: $(cat "$work/err")"; }
-    pid=$(DISPLAY=$xname XAUTHORITY="$work/auth" xdotool getwindowpid "$wid")
-    kill "$pid"
-    wait_until 100 gone "$traced" || true
-    [ ! -s "$work/err" ] || fail "$name: the window opened, but with lines on standard error:
-$(cat "$work/err")"
-    expect_clean "$name"
-    echo "ok: $name: the window opened on X11 ($elapsed ms)"
-}
+begin_runs "$@"
 
 # ---- servers ----
 
 # Cookies: the X servers below that check them take this one.
-: >"$work/auth"
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 wrong_cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 add_cookie() {
@@ -307,6 +110,34 @@ expect_line "dead Wayland socket and dead X display" \
 expect_line "silent Wayland socket and frozen X server" \
     "the Wayland display wayland-silent accepts connections but does not answer within 3 s; the X display :$frozen accepts" \
     "$run" WAYLAND_DISPLAY=wayland-silent DISPLAY=":$frozen"
+# The reason named rightly, and the names shown as given but escaped: a
+# newline would make two lines, an escape sequence would reach the terminal.
+expect_line "a display name the X library cannot read" "the X display :abc is not a display name the X library can read" \
+    DISPLAY=":abc"
+expect_line "a display name with no colon" "the X display garbage is not a display name the X library can read" \
+    DISPLAY="garbage"
+expect_line "a screen the X server does not have" "the X display :$live.9 names a screen the server does not have" \
+    DISPLAY=":$live.9"
+newline=$(printf ':%s\nx' "$dead")
+expect_line "a newline in DISPLAY" "the X display :$dead\\nx is not" DISPLAY="$newline"
+escape=$(printf ':%s\033[2J\033]0;pwned\007' "$dead")
+expect_line "escape sequences in DISPLAY" "the X display :$dead\\x1b[2J\\x1b]0;pwned\\x07 is not" DISPLAY="$escape"
+# UTF-8 is shown as it is; a C1 control (CSI, U+009B) and a byte that is
+# not UTF-8 are escaped.
+bytes=$(printf ':%s\303\251\302\233\377' "$dead")
+expect_line "UTF-8, a C1 control and a stray byte in DISPLAY" "the X display :$dead$(printf '\303\251')\\xc2\\x9b\\xff is not" \
+    DISPLAY="$bytes"
+expect_line "a newline in WAYLAND_DISPLAY" "nothing answers on the Wayland display wayland\\nx" \
+    "$run" WAYLAND_DISPLAY="$(printf 'wayland\nx')"
+# A socket path must fit in 108 bytes with its terminating NUL: one of 108
+# bytes cannot be reached, one of 107 is an ordinary missing socket.
+pad=$(head -c $((108 - ${#work} - 5)) /dev/zero | tr '\0' w)
+long="$work/run/$pad"
+[ ${#long} -eq 108 ] || fail "the long Wayland path is ${#long} bytes, not 108"
+expect_line "a Wayland socket path of 108 bytes" "the Wayland display $long cannot be reached: its socket path is 108 bytes" \
+    WAYLAND_DISPLAY="$long"
+expect_line "a Wayland socket path of 107 bytes" "nothing answers on the Wayland display ${long%?}" \
+    WAYLAND_DISPLAY="${long%?}"
 # The toolkit's own failures, caught: its words are not the probe's.
 expect_line "a platform the toolkit does not have" 'cannot open the window on the toolkit'"'"'s platform "nosuchplatform"' \
     QT_QPA_PLATFORM=nosuchplatform
@@ -337,6 +168,7 @@ expect_window "abstract socket only" ":$abstract" DISPLAY=":$abstract"
 expect_window "a cookie the server takes" ":$refusing" DISPLAY=":$refusing" XAUTHORITY="$work/auth"
 expect_window "dead Wayland socket beside a live X display" ":$live" "$run" WAYLAND_DISPLAY=wayland-dead DISPLAY=":$live"
 expect_window "silent Wayland socket beside a live X display" ":$live" "$run" WAYLAND_DISPLAY=wayland-silent DISPLAY=":$live"
+expect_window "a Wayland socket path of 108 bytes beside a live X display" ":$live" WAYLAND_DISPLAY="$long" DISPLAY=":$live"
 # ssh, su and cron: no session bus address and no runtime folder. The D-Bus
 # library would start a bus (dbus-launch, where installed) and the toolkit
 # would make $TMPDIR/runtime-$USER.
@@ -356,6 +188,64 @@ if command -v dbus-daemon >/dev/null 2>&1; then
     echo "ok: a user bus in the runtime folder, no address: the game connected to it"
 else
     echo "note: dbus-daemon is not installed here, so the user bus case is left out"
+fi
+
+# A session bus that accepts connections and never answers: the window
+# opens all the same, without screen-reader support, and one line says so.
+# A listener that never replies, and a frozen bus daemon, given by address
+# or found in the runtime folder; a healthy bus given by address is used.
+start_silent listen "$work/silent-bus"
+expect_window "a session bus that never answers" ":$live" --line "the session bus unix:path=$work/silent-bus accepts connections but does not answer within 1 s" \
+    DISPLAY=":$live" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus"
+if command -v dbus-daemon >/dev/null 2>&1; then
+    mkdir -m 700 "$work/frozen-bus"
+    dbus-daemon --session --nofork --address="unix:path=$work/frozen-bus/bus" >/dev/null 2>&1 &
+    helper_pids="$helper_pids $!"
+    frozen_bus=$!
+    wait_until 100 test -S "$work/frozen-bus/bus" || fail "the session bus to freeze did not start"
+    kill -STOP "$frozen_bus"
+    frozen_pids="$frozen_pids $frozen_bus"
+    expect_window "a frozen session bus, by address" ":$live" --line "the session bus unix:path=$work/frozen-bus/bus accepts connections but does not answer" \
+        DISPLAY=":$live" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/frozen-bus/bus"
+    expect_window "a frozen session bus in the runtime folder" ":$live" --line "the session bus unix:path=$work/frozen-bus/bus accepts connections but does not answer" \
+        DISPLAY=":$live" XDG_RUNTIME_DIR="$work/frozen-bus"
+    expect_window "a user bus by address" ":$live" DISPLAY=":$live" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus-run/bus"
+    grep -F "connect(" "$work/trace" | grep -qF "\"$work/bus-run/bus\"" ||
+        fail "a user bus by address: the game did not connect to it"
+fi
+
+# A runtime folder that is set but unusable is taken as unset, and so is a
+# home that cannot stand in for it: the toolkit would make a folder (that
+# very path, or $TMPDIR/runtime-$USER) and warn. The run's own checks find
+# any folder made and any line written.
+mkdir -m 700 "$work/rt-other"
+other_user=""
+if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$work/rt-other"
+    other_user="owned by another user:$work/rt-other"
+else
+    echo "note: not run as root, so the case of a runtime folder owned by another user is left out"
+fi
+mkdir -m 755 "$work/rt-755"
+mkdir -m 500 "$work/rt-500"
+: >"$work/rt-file"
+for case in ${other_user:+"$other_user"} "mode 0755:$work/rt-755" "mode 0500:$work/rt-500" \
+    "a regular file:$work/rt-file" "a relative path:rt-relative" "a path that does not exist:$work/rt-none"; do
+    expect_window "XDG_RUNTIME_DIR ${case%%:*}" ":$live" DISPLAY=":$live" XDG_RUNTIME_DIR="${case#*:}"
+done
+[ ! -e "$work/rt-none" ] || fail "XDG_RUNTIME_DIR a path that does not exist: it was made"
+# With no runtime folder at all, the account's home stands in for a HOME
+# that is unset, missing or "/", where it is private; and a HOME that is a
+# link leads to its folder.
+ln -s "$work/home" "$work/home-link"
+expect_window "no runtime folder, HOME a link to a 0700 folder" ":$live" DISPLAY=":$live" HOME="$work/home-link"
+account_home=$(getent passwd "$(id -u)" | cut -d: -f6)
+if [ "$(stat -Lc '%u %a' "$account_home" 2>/dev/null)" = "$(id -u) 700" ]; then
+    expect_window "no runtime folder, HOME unset" ":$live" DISPLAY=":$live" env -u HOME
+    expect_window "no runtime folder, HOME missing" ":$live" DISPLAY=":$live" HOME="$work/no-home"
+    expect_window "no runtime folder, HOME is /" ":$live" DISPLAY=":$live" HOME=/
+else
+    echo "note: this account's home, $account_home, is not a private folder, so the cases of HOME unset, missing or / are left out"
 fi
 
 # The offscreen platform needs no display; the tests run the window on it.

@@ -69,8 +69,19 @@ wait_until 200 test -e "$work/x-connections" || fail "the counting X socket did 
 asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The plugin the toolkit picks by itself, then wayland-egl by name: the same
-# client library, and the same clean end after the close.
-for platform in "" wayland-egl; do
+# client library, and the same clean end after the close. Last, the plugin
+# picked by itself with a runtime folder the toolkit rejects (mode 0755):
+# the game takes that as unset, and the compositor's socket in it must
+# still be found, with no warning.
+for platform in "" wayland-egl runtime-0755; do
+    chmod 700 "$work/run"
+    if [ "$platform" = runtime-0755 ]; then
+        chmod 755 "$work/run"
+        platform=""
+        unusable=1
+    else
+        unusable=""
+    fi
     status=0
     : >"$work/x-connections"
     env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/run" \
@@ -103,5 +114,9 @@ for platform in "" wayland-egl; do
         || fail "the compositor's close never reached the game (weston: $(tail -n 5 "$work/weston.log"))"
     [ ! -s "$work/x-connections" ] || fail "the game connected to the X display $(wc -l <"$work/x-connections") times on a Wayland desktop"
     [ "$status" -eq 0 ] || fail "after the close the game ended with status $status: $(grep -v '^\[' "$log" | tail -n 20)"
+    if [ -n "$unusable" ]; then
+        ! grep -q QStandardPaths "$log" || fail "a runtime folder of mode 0755: the toolkit warned: $(grep QStandardPaths "$log")"
+        platform="a runtime folder of mode 0755"
+    fi
     echo "ok: ${platform:-the default platform}: a Wayland toplevel \"Velmora\" ($app_id), 801 x 582 in a $1 x $2 window; closed, status 0; X never touched"
 done
