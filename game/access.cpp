@@ -136,6 +136,11 @@ std::string accessibleDescription(const Game& game, ControlId id)
     return text + describeSides(game, id.index);
 }
 
+std::string focusDescription(const Game& game, std::optional<ControlId>, ControlId to)
+{
+    return accessibleDescription(game, to);
+}
+
 std::string windowDescription(const Game& game)
 {
     const int level = game.state().level;

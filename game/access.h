@@ -59,6 +59,9 @@ std::string accessibleName(const Game& game, ControlId id);
 // control.
 std::string accessibleDescription(const Game& game, ControlId id);
 
+// What focus landing on `to` says after its name, coming from `from`.
+std::string focusDescription(const Game& game, std::optional<ControlId> from, ControlId to);
+
 // The window's description while the side labels are on view: "4 of 10
 // seams match", with ", comb 3 picked to change place" during a pick; ""
 // otherwise.
