@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -30,7 +31,10 @@ int words(const std::string& text)
 // screen reader adds ("push button") and description.
 int spokenWords(const Game& game, std::optional<ControlId> from, ControlId to)
 {
-    return words(accessibleName(game, to)) + 2 + words(focusDescription(game, from, to));
+    const int n = words(accessibleName(game, to)) + 2 + words(focusDescription(game, from, to));
+    if (std::getenv("SPEECH_WORDS_SHOW") && n >= std::atoi(std::getenv("SPEECH_WORDS_SHOW")))
+        std::printf("  %d: %s | %s\n", n, accessibleName(game, to).c_str(), focusDescription(game, from, to).c_str());
+    return n;
 }
 
 void report(const char* what, int level, std::vector<int> counts)

@@ -48,6 +48,7 @@ private slots:
     void descriptionsAreShortAtTheFirstLevel();
     void announcementsOfAGame();
     void arrowsFollowTheBoard();
+    void arrowRoundTripsComeBack();
     void readingOrderCoversEveryControl();
 };
 
@@ -329,9 +330,11 @@ void AccessTest::announcementsOfAGame()
 void AccessTest::arrowsFollowTheBoard()
 {
     // From every comb at level 19, against the anchors: Left and Right the
-    // neighbour in the same row; Up and Down a comb of the adjacent row half
-    // a comb to either side, the right one going down and the left one going
-    // up where there are two.
+    // neighbour in the same row; Down from the top row the comb half a comb
+    // to the right in the middle row, from the middle row the one half a
+    // comb to the left, so two Downs land straight below; the top row's last
+    // comb, with no middle comb free beside it, straight down two rows. Up
+    // the other way round.
     Session s;
     s.game.click({Control::Cmdstart});
     for (int level = 1; level < kLevels; ++level) {
@@ -339,6 +342,14 @@ void AccessTest::arrowsFollowTheBoard()
         s.game.click({Control::Cmdnext});
     }
     const auto& a = layout::kAnchors;
+    const int topY = a[kReadingOrder[0]].y;
+    const int lastX = a[kReadingOrder[6]].x;
+    auto down = [&](int c, int d) {
+        const int dx = a[d].x - a[c].x, dy = a[d].y - a[c].y;
+        if (a[c].y == topY && a[c].x == lastX)
+            return dx == 0 && dy == 2880;
+        return dy == 1440 && dx == (a[c].y == topY ? 840 : -840);
+    };
     for (int c = 0; c < kCombs; ++c) {
         for (Arrow arrow : {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down}) {
             std::optional<int> expected;
@@ -349,10 +360,10 @@ void AccessTest::arrowsFollowTheBoard()
                 switch (arrow) {
                 case Arrow::Left: fits = dy == 0 && dx == -1680; break;
                 case Arrow::Right: fits = dy == 0 && dx == 1680; break;
-                case Arrow::Up: fits = dy == -1440 && std::abs(dx) == 840; break;
-                case Arrow::Down: fits = dy == 1440 && std::abs(dx) == 840; break;
+                case Arrow::Up: fits = down(d, c); break;
+                case Arrow::Down: fits = down(c, d); break;
                 }
-                if (fits && (!expected || (arrow == Arrow::Up ? dx < 0 : dx > 0)))
+                if (fits)
                     expected = d;
             }
             for (Control b : {Control::Cmdv, Control::Cmds, Control::Cmdm}) {
@@ -374,6 +385,48 @@ void AccessTest::arrowsFollowTheBoard()
     QCOMPARE(arrowTarget(first.game, {Control::Cmds, 0}, Arrow::Left), std::nullopt);
     QCOMPARE(arrowTarget(first.game, {Control::Cmds, 0}, Arrow::Down), std::nullopt);
     QCOMPARE(arrowTarget(first.game, {Control::Cmds, 5}, Arrow::Up), std::nullopt); // not on view
+}
+
+void AccessTest::arrowRoundTripsComeBack()
+{
+    // At every level, from every comb in play: each move the arrows make
+    // comes back by the opposite key, leads to a comb in play in the right
+    // direction, and Up or Down goes no more than a comb aside.
+    const std::array<std::pair<Arrow, Arrow>, 4> trips = {
+        {{Arrow::Down, Arrow::Up}, {Arrow::Up, Arrow::Down}, {Arrow::Left, Arrow::Right}, {Arrow::Right, Arrow::Left}}};
+    const auto& a = layout::kAnchors;
+    Session s;
+    s.game.click({Control::Cmdstart});
+    int moves = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int c = 0; c <= level; ++c) {
+            for (auto [there, back] : trips) {
+                for (Control b : {Control::Cmdv, Control::Cmds, Control::Cmdm}) {
+                    const auto to = arrowTarget(s.game, {b, c}, there);
+                    if (!to)
+                        continue;
+                    ++moves;
+                    const QString what = QStringLiteral("level %1, comb %2, arrow %3")
+                                             .arg(level).arg(combNumber(c)).arg(int(there));
+                    QVERIFY2(to->control == b && to->index <= level, qPrintable(what));
+                    QVERIFY2(arrowTarget(s.game, *to, back) == (ControlId{b, c}), qPrintable(what));
+                    const int dx = a[to->index].x - a[c].x, dy = a[to->index].y - a[c].y;
+                    switch (there) {
+                    case Arrow::Left: QVERIFY2(dy == 0 && dx < 0, qPrintable(what)); break;
+                    case Arrow::Right: QVERIFY2(dy == 0 && dx > 0, qPrintable(what)); break;
+                    case Arrow::Up: QVERIFY2(dy < 0 && std::abs(dx) <= 1680, qPrintable(what)); break;
+                    case Arrow::Down: QVERIFY2(dy > 0 && std::abs(dx) <= 1680, qPrintable(what)); break;
+                    }
+                }
+            }
+        }
+        if (level < kLevels) {
+            QVERIFY(solve(s.game));
+            s.game.click({Control::Cmdnext});
+        }
+    }
+    // Not a rule that never moves: most combs have somewhere to go.
+    QVERIFY2(moves > 3 * 400, qPrintable(QString::number(moves)));
 }
 
 void AccessTest::readingOrderCoversEveryControl()
