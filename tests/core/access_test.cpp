@@ -49,6 +49,8 @@ private slots:
     void announcementsOfAGame();
     void arrowsFollowTheBoard();
     void arrowRoundTripsComeBack();
+    void eventsSaidOnce();
+    void focusMovesAreShort();
     void readingOrderCoversEveryControl();
 };
 
@@ -427,6 +429,94 @@ void AccessTest::arrowRoundTripsComeBack()
     }
     // Not a rule that never moves: most combs have somewhere to go.
     QVERIFY2(moves > 3 * 400, qPrintable(QString::number(moves)));
+}
+
+void AccessTest::eventsSaidOnce()
+{
+    Session s;
+    Narrator narrator;
+    auto event = [&](std::optional<ControlId> clicked) {
+        const Moment before = momentOf(s.game);
+        if (clicked)
+            s.game.click(*clicked);
+        else
+            s.game.tickCountdown();
+        return qs(narrator.told(before, s.game, clicked));
+    };
+    const ControlId pick0{Control::Cmds, 0}, pick1{Control::Cmds, 1};
+    QCOMPARE(event(ControlId{Control::Cmdstart}), QStringLiteral("Level 1, 2 combs in play, 200 seconds."));
+    QCOMPARE(qs(statusSentence(s.game)).left(44), QStringLiteral("Level 1, 200 seconds left, 3 lives, score 0,"));
+    // Each move says what it did, a turn with the sides after it.
+    const QString turned = event(ControlId{Control::Cmdm, 1});
+    QCOMPARE(turned, "Turned forwards. " + qs(focusDescription(s.game, std::nullopt, {Control::Cmdm, 1})));
+    QCOMPARE(event(pick0), QStringLiteral("Comb 4 picked to change place."));
+    QVERIFY(statusSentence(s.game).ends_with(" seams match, comb 4 picked."));
+    QCOMPARE(event(pick0), QStringLiteral("Comb 4 no longer picked."));
+    event(pick0);
+    const QString exchanged = event(pick1);
+    QCOMPARE(exchanged, "Comb 4 and comb 5 changed places. " + qs(focusDescription(s.game, std::nullopt, pick1)));
+    // Clicks that do nothing say nothing.
+    QCOMPARE(event(ControlId{Control::Cmdnext}), QString());
+    // Ticks: the time left once at each mark, nothing else, and a mark
+    // passed while the last words are still heard waits for them.
+    QStringList ticks;
+    while (s.game.state().timeleft > 32)
+        if (const QString t = event(std::nullopt); !t.isEmpty())
+            ticks << t;
+    QCOMPARE(ticks, QStringList{"60 seconds left."});
+    narrator.spoke(statusSentence(s.game)); // 13 words: 5 seconds
+    QStringList held;
+    while (s.game.state().timeleft > 1)
+        if (const QString t = event(std::nullopt); !t.isEmpty())
+            held << QStringLiteral("%1 at %2").arg(t).arg(s.game.state().timeleft);
+    QCOMPARE(held.size(), 2);
+    QVERIFY2(held[0].startsWith(held[0].section(' ', -1) + " seconds left.") && held[0].section(' ', -1).toInt() < 30,
+             qPrintable(held.join('|')));
+    QCOMPARE(held[1], QStringLiteral("10 seconds left. at 10"));
+    QCOMPARE(event(std::nullopt), QStringLiteral("Time is up. Life lost, 2 lives left."));
+    QCOMPARE(qs(statusSentence(s.game)), QStringLiteral("Level 1, 2 lives left, score 0."));
+    // Every attempt has its own three marks.
+    event(ControlId{Control::Cmdtryagain});
+    ticks.clear();
+    while (s.game.controls().shown({Control::Cmdquit}))
+        if (const QString t = event(std::nullopt); !t.isEmpty())
+            ticks << t;
+    QCOMPARE(ticks, (QStringList{"60 seconds left.", "30 seconds left.", "10 seconds left.",
+                                 "Time is up. Life lost, 1 life left."}));
+}
+
+void AccessTest::focusMovesAreShort()
+{
+    // At level 19, every focus move by Tab or an arrow: within a comb only
+    // the name, to another comb its sides; with the role a reader adds, no
+    // move says more than 30 words.
+    Session s;
+    s.game.click({Control::Cmdstart});
+    for (int level = 1; level < kLevels; ++level) {
+        QVERIFY(solve(s.game));
+        s.game.click({Control::Cmdnext});
+    }
+    auto words = [](const std::string& text) { return qs(text).split(' ', Qt::SkipEmptyParts).size(); };
+    for (ControlId from : tabOrder()) {
+        if (!isCombButton(from.control))
+            continue;
+        for (ControlId to : tabOrder()) {
+            if (!isCombButton(to.control) || to == from)
+                continue;
+            const std::string said = focusDescription(s.game, from, to);
+            QCOMPARE(said.empty(), from.index == to.index);
+            QVERIFY2(words(accessibleName(s.game, to)) + 2 + words(said) <= 30, said.c_str());
+        }
+    }
+    // The short sides agree with the full description's count.
+    for (int c = 0; c < kCombs; ++c) {
+        const QString full = qs(accessibleDescription(s.game, {Control::Cmds, c}));
+        const QString brief = qs(focusDescription(s.game, std::nullopt, {Control::Cmds, c}));
+        const int facing = full.section(' ', 2, 2).toInt();
+        const int matching = full.section(' ', 0, 0).toInt();
+        const int unmatched = brief.contains(':') ? int(brief.section(':', 1).split(',').size()) : 0;
+        QCOMPARE(unmatched, facing - matching);
+    }
 }
 
 void AccessTest::readingOrderCoversEveryControl()
