@@ -3,6 +3,7 @@
 #include "ui/frmvelmora.h"
 
 #include "ui/flatbutton.h"
+#include "ui/heldkeys.h"
 #include "ui/label.h"
 #include "layout/layout.h"
 #include "layout/lines.h"
@@ -383,8 +384,7 @@ bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
         // keeps the shortcut from firing. Tab and the arrows may repeat:
         // they only move focus.
         const bool moves = arrowOf(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        const bool repeat = isRepeat(*key);
-        if (repeat && !moves) {
+        if (!moves && m_heldKeys.swallow(watched, *key)) {
             event->accept();
             return true;
         }
@@ -408,6 +408,8 @@ bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::FocusIn)
         focusArrived(static_cast<QWidget*>(watched));
+    if (type == QEvent::WindowDeactivate && watched == this)
+        m_heldKeys.reset();
     // The focus ring follows the last input: any key shows it (Tab, arrows,
     // access keys), a mouse press hides it, as a browser's focus-visible does.
     bool keyboard = m_keyboardFocus;
@@ -421,27 +423,6 @@ bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
             focused->update();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool Frmvelmora::isRepeat(const QKeyEvent& key)
-{
-    // X11 sends a held key's repeats as a release and a press at the same
-    // moment. Qt flags them only when both arrive in one read from the
-    // server; otherwise they look like a fresh press. A press within 2 ms of
-    // the same key's release is one of them: no hand is that quick. Events
-    // without a scan code come from no keyboard and are taken as flagged.
-    const quint32 code = key.nativeScanCode();
-    if (code == 0 || key.isAutoRepeat()) {
-        if (code && key.type() == QEvent::KeyRelease)
-            m_released[code] = key.timestamp();
-        return key.isAutoRepeat();
-    }
-    if (key.type() == QEvent::KeyRelease) {
-        m_released[code] = key.timestamp();
-        return false;
-    }
-    const auto at = m_released.constFind(code);
-    return at != m_released.cend() && key.timestamp() - *at <= 2;
 }
 
 // ---------------------------------------------------------------- speech

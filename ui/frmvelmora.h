@@ -8,9 +8,9 @@
 #include "game/access.h"
 #include "game/game.h"
 #include "game/mirror.h"
+#include "ui/heldkeys.h"
 
 #include <QAccessible>
-#include <QHash>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -94,8 +94,7 @@ private:
     void hideChanges(const std::vector<ModelMirror::Change>& changes, const std::vector<QWidget*>& toHide);
     void followCountdown();
 
-    // Keys: repeats as X11 sends them, and the status key (F2).
-    bool isRepeat(const QKeyEvent& key);
+    // The status key (F2): the status sentence, said on the focused button.
     void tellStatus();
     // Focus landed on `w`: its description becomes what the move says
     // (focusDescription()), after any words an event left for it.
@@ -116,7 +115,7 @@ private:
     QTimer m_tmr2;
     bool m_keyboardFocus = false; // last input from the keyboard: the focus ring shows
     Narrator m_narrator;
-    QHash<quint32, quint64> m_released; // each key's last release, by scan code, for isRepeat()
+    HeldKeys m_heldKeys;
     std::string m_pendingSpeech;        // an event's words for the button taking focus
     QWidget* m_spokenOn = nullptr;      // the focused button, whose description is what was said on it
     std::optional<ControlId> m_lastFocus;
