@@ -110,20 +110,17 @@ private:
 // The property that holds whether a change-place button's comb is picked.
 constexpr char kPicked[] = "velmoraPicked";
 
-// A change-place button reads as a push button that is checked while its
-// comb is picked. QPushButton's own checkable mode would answer a screen
-// reader's "toggle" action by flipping the state without a click, out of
-// step with the game, so the state is told here and the one action clicks.
-class PickButtonAccessible : public QAccessibleWidget {
+// A comb button reads as a push button whose description is only what the
+// game gives it: the toolkit's would fall back on the tooltip (the legend's
+// "Turn backwards"), which the name says already. Its one action clicks at
+// once.
+class CombButtonAccessible : public QAccessibleWidget {
 public:
-    explicit PickButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit CombButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
-    QAccessible::State state() const override
+    QString text(QAccessible::Text t) const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = true;
-        s.checked = widget()->property(kPicked).toBool();
-        return s;
+        return t == QAccessible::Description ? widget()->accessibleDescription() : QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override
     {
@@ -141,23 +138,47 @@ public:
     }
 };
 
-bool isPickButton(const QObject* object)
+// A change-place button is checked while its comb is picked. QPushButton's
+// own checkable mode would answer a screen reader's "toggle" action by
+// flipping the state without a click, out of step with the game, so the
+// state is told here and the one action clicks.
+class PickButtonAccessible : public CombButtonAccessible {
+public:
+    using CombButtonAccessible::CombButtonAccessible;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = widget()->property(kPicked).toBool();
+        return s;
+    }
+};
+
+// Which comb button an object is, by its whole name (Cmdstart shares the
+// prefix of Cmds); nullopt for any other.
+std::optional<Control> combButtonOf(const QObject* object)
 {
-    // By the whole name: Cmdstart shares the prefix.
     const QString name = object->objectName();
-    for (int c = 0; c < kCombs; ++c)
-        if (name == QLatin1String(velmora::objectName({Control::Cmds, c}).c_str()))
-            return true;
-    return false;
+    for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+        for (int c = 0; c < kCombs; ++c)
+            if (name == QLatin1String(velmora::objectName({button, c}).c_str()))
+                return button;
+    return std::nullopt;
 }
 
 QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("velmora::ui::Frmvelmora") && object->isWidgetType())
         return new WindowAccessible(static_cast<Frmvelmora*>(object));
-    if (className == QLatin1String("QPushButton") && isPickButton(object))
+    if (className != QLatin1String("velmora::ui::FlatButton") && className != QLatin1String("QPushButton"))
+        return nullptr;
+    const std::optional<Control> button = combButtonOf(object);
+    if (!button)
+        return nullptr;
+    if (*button == Control::Cmds)
         return new PickButtonAccessible(static_cast<QWidget*>(object));
-    return nullptr;
+    return new CombButtonAccessible(static_cast<QWidget*>(object));
 }
 
 std::optional<Arrow> arrowOf(int key)
