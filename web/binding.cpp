@@ -278,15 +278,39 @@ public:
     void click(int slot)
     {
         const Moment before = momentOf(m_game);
-        if (validSlot(slot))
-            m_game.click(controlAt(slot));
-        m_told = velmora::announcement(before, m_game);
+        if (!validSlot(slot)) {
+            m_told.clear();
+            return;
+        }
+        m_game.click(controlAt(slot));
+        m_told = m_narrator.told(before, m_game, controlAt(slot));
     }
     void tickCountdown()
     {
         const Moment before = momentOf(m_game);
         m_game.tickCountdown();
-        m_told = velmora::announcement(before, m_game);
+        m_told = m_narrator.told(before, m_game, std::nullopt);
+    }
+
+    // The status key's sentence; what it says holds back a time warning.
+    std::string status()
+    {
+        std::string text = velmora::statusSentence(m_game);
+        m_narrator.spoke(text);
+        return text;
+    }
+
+    // What focus moving from one slot to another says after the name (a
+    // slot out of range: from nowhere); the move's words hold back a time
+    // warning as the window's do.
+    std::string focusDescription(int fromSlot, int toSlot)
+    {
+        if (!validSlot(toSlot))
+            return {};
+        const std::optional<ControlId> from = validSlot(fromSlot) ? std::optional(controlAt(fromSlot)) : std::nullopt;
+        std::string text = velmora::focusDescription(m_game, from, controlAt(toSlot));
+        m_narrator.spoke(velmora::accessibleName(m_game, controlAt(toSlot)) + ' ' + text);
+        return text;
     }
 
     // What the page mirrors after an event, as one JSON text, where a call
@@ -298,7 +322,7 @@ public:
     //   combs        [comb, description] of each comb whose description
     //                changed; "" for a comb out of play
     //   picked       the comb picked to change place, or -1
-    //   announcement what the event told, or ""
+    //   announcement what the event told (Narrator::told()), or ""
     std::string update()
     {
         Json out = Json::object();
@@ -325,7 +349,7 @@ public:
             }
         }
         out.set("combs", combs);
-        out.set("picked", picked());
+        out.set("picked", pickedComb(m_game.state()));
         out.set("announcement", m_told);
         return out.str();
     }
@@ -374,9 +398,6 @@ public:
     }
 
 private:
-    // The comb picked to change place, or -1.
-    int picked() const { return m_game.state().changemode == 1 ? m_game.state().changefrom : -1; }
-
     // One control: its slot, what changed, shown, enabled, its caption as
     // shown (a button's without the access key's "&": text, the key letter's
     // index or -1, and the key) and the name it speaks.
@@ -400,6 +421,7 @@ private:
 
     Game m_game;
     ModelMirror m_mirror;
+    Narrator m_narrator;
     std::string m_told;
     // What update() last sent, to send only what changed.
     std::string m_description;
@@ -424,6 +446,8 @@ EMSCRIPTEN_BINDINGS(velmora)
         .function("countdownEnabled", &WebGame::countdownEnabled)
         .function("focusAfter", &WebGame::focusAfter)
         .function("arrowTarget", &WebGame::arrowTarget)
+        .function("status", &WebGame::status)
+        .function("focusDescription", &WebGame::focusDescription)
         .function("touchTarget", &WebGame::touchTarget);
 }
 
