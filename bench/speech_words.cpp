@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -31,10 +30,7 @@ int words(const std::string& text)
 // screen reader adds ("push button") and description.
 int spokenWords(const Game& game, std::optional<ControlId> from, ControlId to)
 {
-    const int n = words(accessibleName(game, to)) + 2 + words(focusDescription(game, from, to));
-    if (std::getenv("SPEECH_WORDS_SHOW") && n >= std::atoi(std::getenv("SPEECH_WORDS_SHOW")))
-        std::printf("  %d: %s | %s\n", n, accessibleName(game, to).c_str(), focusDescription(game, from, to).c_str());
-    return n;
+    return words(accessibleName(game, to)) + 2 + words(focusDescription(game, from, to));
 }
 
 void report(const char* what, int level, std::vector<int> counts)

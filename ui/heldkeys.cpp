@@ -8,7 +8,7 @@ namespace velmora::ui {
 namespace {
 
 // Long enough for a repeat's press to follow its release through a busy
-// event loop, far shorter than a hand's quickest second press (some 80 ms).
+// event loop, far shorter than the gap before a hand's second press.
 constexpr int kRepeatGapMs = 25;
 
 } // namespace
