@@ -350,8 +350,10 @@ std::string Narrator::told(const Moment& before, const Game& after, std::optiona
     if (tick && m_busy > 0)
         --m_busy;
     std::string text = announcement(before, after);
+    // A click the game ignored (a turn while a comb is picked) did nothing
+    // to tell; no move changes whether its own button can be clicked.
     if (text.empty() && clicked && now == Phase::Playing && before.phase == Phase::Playing && isValid(*clicked)
-        && after.controls().shown(*clicked))
+        && after.controls().shown(*clicked) && after.controls().enabled(*clicked))
         text = moveTold(before, after, *clicked);
     if (now == Phase::Playing && tick) {
         for (int mark : kWarnings)

@@ -452,19 +452,26 @@ void Frmvelmora::focusArrived(QWidget* w)
 {
     // Set before the toolkit tells assistive technology of the focus, so a
     // screen reader reads the new text with the name and says it once.
-    const auto at = std::find(m_widgets.begin(), m_widgets.end(), w);
-    if (at == m_widgets.end() || w == m_spokenOn)
+    if (w == m_spokenOn)
         return;
+    QWidget* left = m_spokenOn;
+    // The button left takes its own description back once the focus event
+    // has gone out: changed while it still had focus, it would be spoken.
+    if (left)
+        QMetaObject::invokeMethod(this, [this, left] { restDescription(left); }, Qt::QueuedConnection);
+    const auto at = std::find(m_widgets.begin(), m_widgets.end(), w);
+    if (at == m_widgets.end()) {
+        // Focus on the window itself: the next button is reached from outside.
+        m_spokenOn = nullptr;
+        m_lastFocus.reset();
+        return;
+    }
     const ControlId id = controlAt(int(at - m_widgets.begin()));
     const std::string own = velmora::focusDescription(m_game, m_lastFocus, id);
     const QString text = joined(m_pendingSpeech, own);
     m_pendingSpeech.clear();
     m_narrator.spoke(velmora::accessibleName(m_game, id) + ' ' + text.toStdString());
     w->setAccessibleDescription(text);
-    // The button left takes its own description back once the focus event
-    // has gone out: changed while it still had focus, it would be spoken.
-    if (QWidget* left = m_spokenOn)
-        QMetaObject::invokeMethod(this, [this, left] { restDescription(left); }, Qt::QueuedConnection);
     m_spokenOn = w;
     m_lastFocus = id;
 }

@@ -451,6 +451,7 @@ void AccessTest::eventsSaidOnce()
     QCOMPARE(turned, "Turned forwards. " + qs(focusDescription(s.game, std::nullopt, {Control::Cmdm, 1})));
     QCOMPARE(event(pick0), QStringLiteral("Comb 4 picked to change place."));
     QVERIFY(statusSentence(s.game).ends_with(" seams match, comb 4 picked."));
+    QCOMPARE(event(ControlId{Control::Cmdm, 1}), QString()); // turns are off during a pick
     QCOMPARE(event(pick0), QStringLiteral("Comb 4 no longer picked."));
     event(pick0);
     const QString exchanged = event(pick1);
