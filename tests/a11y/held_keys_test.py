@@ -78,8 +78,7 @@ def comb_sides(frame, number):
 
 def facing_sides(frame, number):
     """{side index: the facing comb's character} from the comb's description."""
-    description = showing(frame)["Change place of comb %d" % number].description
-    _, _, _, sides = sr.parse_description(description.split(". ", 1)[-1] if not description[0].isdigit() else description)
+    _, _, _, sides = sr.parse_description(sr.comb_description(showing(frame), number))
     return {sr.SIDES.index(word): theirs for word, _, _, theirs in sides}
 
 
