@@ -103,8 +103,10 @@ std::string shortSides(const Game& game, int comb)
             ++matching;
             continue;
         }
-        unmatched += (unmatched.empty() ? "" : ", ") + std::string(kSideWords[k]) + ' '
-            + std::string(spoken(board.side(s))) + ' ' + std::string(spoken(board.side(facing)));
+        if (!unmatched.empty())
+            unmatched += ", ";
+        unmatched += std::string(kSideWords[k]) + ' ' + std::string(spoken(board.side(s))) + ' '
+            + std::string(spoken(board.side(facing)));
     }
     if (matching == facingCount)
         return "All " + std::to_string(facingCount) + " match.";

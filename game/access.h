@@ -80,7 +80,7 @@ std::string accessibleDescription(const Game& game, ControlId id);
 std::string focusDescription(const Game& game, std::optional<ControlId> from, ControlId to);
 
 // The status key's sentence, what a player may ask for at any moment:
-//   playing    "Level 10, 143 seconds left, 3 lives, score 412, 7 of 29
+//   playing    "Level 10, 143 seconds left, 3 lives, score 412, 7 of 21
 //              seams match, comb 4 picked."
 //   solved     "Level 10 solved, 3 lives, score 412."
 //   life lost  "Level 10, 2 lives left, score 412."
@@ -153,9 +153,9 @@ public:
     void spoke(const std::string& text);
 
 private:
-    int m_busy = 0;           // ticks the last speech is still heard for
-    int m_warnedAt = kFullTime + 1; // the lowest mark already told this attempt
-    bool m_due = false;       // a mark passed while speech went on
+    int m_busy = 0;                 // ticks the last speech is still heard for
+    int m_warnedAt = kFullTime + 1; // the lowest mark passed this attempt
+    bool m_due = false;             // a mark passed while speech went on
 };
 
 // ---------------------------------------------------------------- arrow keys
@@ -166,9 +166,8 @@ enum class Arrow : std::uint8_t { Left, Right, Up, Down };
 // (red, yellow or green) of another comb in play. Left and Right: the
 // neighbouring comb in play in that row. Up and Down pair each comb in play
 // with at most one below and one above, nearest first on the board and
-// never more than a comb aside, so that
-// every move comes back by the opposite key, as in a grid. Of two equally
-// near, Down keeps to a straight line: down to the right from the top row,
+// never more than a comb aside, so that every move comes back by the
+// opposite key, as in a grid. Of two equally near, Down keeps to a straight line: down to the right from the top row,
 // down to the left from the middle row; so at level 19 Down twice lands on
 // the comb straight below, and the top row's last comb, with no free comb
 // beside it in the middle row, goes straight down to the bottom row's last.

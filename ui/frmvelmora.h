@@ -28,11 +28,6 @@ namespace velmora::ui {
 
 class FlatButton;
 class Label;
-}
-
-class QKeyEvent;
-
-namespace velmora::ui {
 
 class Frmvelmora : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT

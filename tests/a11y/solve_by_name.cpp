@@ -34,8 +34,11 @@ int main()
             }
         const auto clicks = level >= 1 && level <= kLevels ? testsupport::solvingClicks(sides, level) : std::nullopt;
         std::string out;
-        for (ControlId id : clicks ? *clicks : std::vector<ControlId>{})
-            out += (out.empty() ? "" : "|") + accessibleName(names, id);
+        for (ControlId id : clicks ? *clicks : std::vector<ControlId>{}) {
+            if (!out.empty())
+                out += '|';
+            out += accessibleName(names, id);
+        }
         std::cout << (clicks ? out : "none") << std::endl;
     }
 }
