@@ -303,7 +303,7 @@ public:
     // What focus moving from one slot to another says after the name (a
     // slot out of range: from nowhere); the move's words hold back a time
     // warning as the window's do.
-    std::string focusDescription(int fromSlot, int toSlot)
+    std::string focusMoved(int fromSlot, int toSlot)
     {
         if (!validSlot(toSlot))
             return {};
@@ -447,7 +447,7 @@ EMSCRIPTEN_BINDINGS(velmora)
         .function("focusAfter", &WebGame::focusAfter)
         .function("arrowTarget", &WebGame::arrowTarget)
         .function("status", &WebGame::status)
-        .function("focusDescription", &WebGame::focusDescription)
+        .function("focusMoved", &WebGame::focusMoved)
         .function("touchTarget", &WebGame::touchTarget);
 }
 

@@ -33,7 +33,7 @@ export function listenKeys(view, handle) {
         const from = view.slotOf.get(e.relatedTarget);
         if (slot === undefined || !view.design.combs.some((c) => c.includes(slot)))
             return;
-        const text = game.focusDescription(from ?? -1, slot);
+        const text = game.focusMoved(from ?? -1, slot);
         if (text)
             e.target.setAttribute('aria-description', text);
         else
