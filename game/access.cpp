@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 namespace velmora {
@@ -15,11 +16,6 @@ namespace {
 constexpr std::array<std::string_view, kSidesPerComb> kSideWords = {
     "upper left", "upper right", "right", "lower right", "lower left", "left",
 };
-
-constexpr bool isCombButton(Control control)
-{
-    return control == Control::Cmdv || control == Control::Cmds || control == Control::Cmdm;
-}
 
 // Side texts carry the value labels' leading blank at start; speech needs none.
 std::string_view spoken(std::string_view text)
@@ -73,10 +69,58 @@ std::string describeSides(const Game& game, int comb)
 
 bool picked(const Game& game, int comb)
 {
-    return game.state().changemode == 1 && game.state().changefrom == comb;
+    return pickedComb(game.state()) == comb;
+}
+
+int wordCount(std::string_view text)
+{
+    int n = 0;
+    bool inWord = false;
+    for (char c : text) {
+        const bool space = c == ' ';
+        n += !space && !inWord;
+        inWord = !space;
+    }
+    return n;
+}
+
+// The comb's facing sides in short, for focus moves and turns: matched sides
+// are only counted, which keeps the busiest comb under the word budget.
+std::string shortSides(const Game& game, int comb)
+{
+    const Board& board = game.board();
+    std::string unmatched;
+    int facingCount = 0;
+    int matching = 0;
+    for (int k = 0; k < kSidesPerComb; ++k) {
+        const int s = sideNumber(comb, k);
+        const int neighbour = kFacing[s];
+        if (neighbour == kFreeSide || !inPlay(game, neighbour))
+            continue;
+        const int facing = sideNumber(neighbour, (k + 3) % kSidesPerComb);
+        ++facingCount;
+        if (board.side(s) == board.side(facing)) {
+            ++matching;
+            continue;
+        }
+        if (!unmatched.empty())
+            unmatched += ", ";
+        unmatched += std::string(kSideWords[k]) + ' ' + std::string(spoken(board.side(s))) + ' '
+            + std::string(spoken(board.side(facing)));
+    }
+    if (matching == facingCount)
+        return "All " + std::to_string(facingCount) + " match.";
+    if (matching == 0)
+        return "Unmatched: " + unmatched + '.';
+    return std::to_string(matching) + " match" + ", unmatched: " + unmatched + '.';
 }
 
 } // namespace
+
+int pickedComb(const GameState& state)
+{
+    return state.changemode == 1 ? state.changefrom : -1;
+}
 
 int combNumber(int comb)
 {
@@ -136,6 +180,38 @@ std::string accessibleDescription(const Game& game, ControlId id)
     return text + describeSides(game, id.index);
 }
 
+std::string focusDescription(const Game& game, std::optional<ControlId> from, ControlId to)
+{
+    if (!isCombButton(to.control))
+        return accessibleDescription(game, to);
+    if (from && isCombButton(from->control) && from->index == to.index)
+        return {};
+    return shortSides(game, to.index);
+}
+
+std::string statusSentence(const Game& game)
+{
+    const GameState& s = game.state();
+    const std::string level = "Level " + std::to_string(s.level);
+    const std::string score = "score " + std::to_string(s.score);
+    const std::string lives = std::to_string(s.lives) + (s.lives == 1 ? " life" : " lives");
+    switch (phaseOf(game.controls())) {
+    case Phase::Playing: {
+        std::string text = level + ", " + std::to_string(s.timeleft) + " seconds left, " + lives + ", " + score
+            + ", " + std::to_string(game.board().countMatches(s.level)) + " of "
+            + std::to_string(kTargetCount[s.level]) + " seams match";
+        if (const int c = pickedComb(s); c >= 0)
+            text += ", " + combName(c) + " picked";
+        return text + '.';
+    }
+    case Phase::Solved: return level + " solved, " + lives + ", " + score + '.';
+    case Phase::LifeLost: return level + ", " + lives + " left, " + score + '.';
+    case Phase::Over: return "Game over, " + score + ", high score " + std::to_string(s.hiscore) + '.';
+    case Phase::Title: break;
+    }
+    return "No game running, high score " + std::to_string(s.hiscore) + '.';
+}
+
 std::string windowDescription(const Game& game)
 {
     const int level = game.state().level;
@@ -143,8 +219,8 @@ std::string windowDescription(const Game& game)
         return {};
     std::string text = std::to_string(game.board().countMatches(level)) + " of "
         + std::to_string(kTargetCount[level]) + " seams match";
-    if (game.state().changemode == 1)
-        text += ", " + combName(game.state().changefrom) + " picked to change place";
+    if (const int c = pickedComb(game.state()); c >= 0)
+        text += ", " + combName(c) + " picked to change place";
     return text;
 }
 
@@ -163,9 +239,11 @@ const std::vector<ControlId>& tabOrder()
     return order;
 }
 
-std::optional<ControlId> focusAfter(const Controls& now, std::optional<ControlId> focused)
+std::optional<ControlId> focusAfter(const Controls& now, std::optional<ControlId> focused, bool byTick)
 {
     if (focused && isValid(*focused) && now.shown(*focused))
+        return std::nullopt;
+    if (byTick && !(focused && isValid(*focused)))
         return std::nullopt;
     if (phaseOf(now) == Phase::Playing) {
         for (ControlId id : tabOrder())
@@ -234,6 +312,73 @@ std::string announcement(const Moment& before, const Game& after)
     return {};
 }
 
+namespace {
+
+// What a click on a comb button did, said after it; "" for anything else.
+std::string moveTold(const Moment& before, const Game& after, ControlId clicked)
+{
+    const int was = pickedComb(before.state);
+    const int now = pickedComb(after.state());
+    const int c = clicked.index;
+    switch (clicked.control) {
+    case Control::Cmdm: return "Turned forwards. " + shortSides(after, c);
+    case Control::Cmdv: return "Turned backwards. " + shortSides(after, c);
+    case Control::Cmds:
+        if (now == c && was != c)
+            return capitalised(combName(c)) + " picked to change place.";
+        if (was == c && now < 0)
+            return capitalised(combName(c)) + " no longer picked.";
+        if (was >= 0 && now < 0)
+            return capitalised(combName(was)) + " and " + combName(c) + " changed places. " + shortSides(after, c);
+        return {};
+    default: return {};
+    }
+}
+
+// Marks of the countdown at which the time left is told.
+constexpr std::array<int, 3> kWarnings = {60, 30, 10};
+
+} // namespace
+
+std::string Narrator::told(const Moment& before, const Game& after, std::optional<ControlId> clicked)
+{
+    const GameState& s = after.state();
+    const Phase now = phaseOf(after.controls());
+    if (now == Phase::Playing && before.phase != Phase::Playing) {
+        m_warnedAt = kFullTime + 1;
+        m_due = false;
+    }
+    const bool tick = !clicked;
+    if (tick && m_busy > 0)
+        --m_busy;
+    std::string text = announcement(before, after);
+    // A click the game ignored (a turn while a comb is picked) did nothing
+    // to tell; no move changes whether its own button can be clicked.
+    if (text.empty() && clicked && now == Phase::Playing && before.phase == Phase::Playing && isValid(*clicked)
+        && after.controls().shown(*clicked) && after.controls().enabled(*clicked))
+        text = moveTold(before, after, *clicked);
+    if (now == Phase::Playing && tick) {
+        for (int mark : kWarnings)
+            if (s.timeleft <= mark && mark < m_warnedAt) {
+                m_warnedAt = mark;
+                m_due = true;
+            }
+        if (m_due && m_busy == 0 && text.empty() && s.timeleft > 0) {
+            text = std::to_string(s.timeleft) + (s.timeleft == 1 ? " second left." : " seconds left.");
+            m_due = false;
+        }
+    }
+    if (!text.empty())
+        spoke(text);
+    return text;
+}
+
+void Narrator::spoke(const std::string& text)
+{
+    // 180 words a minute is three a second; a tick is a second.
+    m_busy = (wordCount(text) + 2) / 3;
+}
+
 // ---------------------------------------------------------------- arrow keys
 
 namespace {
@@ -255,49 +400,89 @@ Place placeOf(int comb)
     return {row, 2 * (at - kRowStart[row]) + (row == 1 ? 1 : 0)};
 }
 
+// Up and Down pair each comb with at most one comb below it and one above
+// it, so that Down then Up comes back, as in a grid. Pairs are taken
+// nearest first on the board; of two equally near, the one that keeps to a
+// straight line down: from the top row down to the right and from the
+// middle row down to the left, since the middle row stands half a comb to
+// the right. What is left over takes the nearest comb still free within a
+// comb to either side, or none.
+std::array<std::int8_t, kCombs> downPairs(const std::array<bool, kCombs>& present)
+{
+    struct Pair {
+        int cost;
+        int above;
+        int below;
+    };
+    std::vector<Pair> pairs;
+    for (int a = 0; a < kCombs; ++a) {
+        for (int b = 0; b < kCombs; ++b) {
+            const Place pa = placeOf(a);
+            const Place pb = placeOf(b);
+            if (!present[a] || !present[b] || pb.row <= pa.row)
+                continue;
+            // Squared distance of the anchors, in units of 120 twips: a half
+            // comb across is 840 twips, a row down 1440.
+            const int dx = pb.column - pa.column;
+            const int dy = pb.row - pa.row;
+            // More than a comb aside is not below any more.
+            if (std::abs(dx) > 2)
+                continue;
+            const bool straight = pa.row == 1 ? dx < 0 : dx > 0;
+            pairs.push_back({2 * (49 * dx * dx + 144 * dy * dy) + (dx != 0 && !straight ? 1 : 0), a, b});
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+        return std::tuple(x.cost, combNumber(x.above), combNumber(x.below))
+            < std::tuple(y.cost, combNumber(y.above), combNumber(y.below));
+    });
+    std::array<std::int8_t, kCombs> down;
+    std::array<bool, kCombs> hasAbove{};
+    down.fill(-1);
+    for (const Pair& p : pairs) {
+        if (down[p.above] >= 0 || hasAbove[p.below])
+            continue;
+        down[p.above] = static_cast<std::int8_t>(p.below);
+        hasAbove[p.below] = true;
+    }
+    return down;
+}
+
 } // namespace
 
 std::optional<ControlId> arrowTarget(const Game& game, ControlId from, Arrow arrow)
 {
     if (!isValid(from) || !isCombButton(from.control) || !game.controls().shown(from))
         return std::nullopt;
-    const Place here = placeOf(from.index);
-    std::optional<int> best;
-    int bestRows = 0;
-    int bestColumns = 0;
-    for (int c = 0; c < kCombs; ++c) {
-        const ControlId id{from.control, c};
-        if (c == from.index || !inPlay(game, c) || !game.controls().shown(id))
-            continue;
-        const Place there = placeOf(c);
-        int rows = 0;
-        int columns = 0;
-        switch (arrow) {
-        case Arrow::Left:
-        case Arrow::Right:
-            if (there.row != here.row || (arrow == Arrow::Left) != (there.column < here.column))
+    std::array<bool, kCombs> present{};
+    for (int c = 0; c < kCombs; ++c)
+        present[c] = inPlay(game, c) && game.controls().shown({from.control, c});
+    std::optional<int> target;
+    if (arrow == Arrow::Left || arrow == Arrow::Right) {
+        // The nearest in the same row on that side.
+        const Place here = placeOf(from.index);
+        int best = 0;
+        for (int c = 0; c < kCombs; ++c) {
+            const Place there = placeOf(c);
+            if (!present[c] || there.row != here.row || (arrow == Arrow::Left) != (there.column < here.column))
                 continue;
-            columns = std::abs(there.column - here.column);
-            break;
-        case Arrow::Up:
-        case Arrow::Down:
-            rows = arrow == Arrow::Up ? here.row - there.row : there.row - here.row;
-            if (rows <= 0)
-                continue;
-            // Twice the distance, one more for the side not taken on a tie.
-            columns = 2 * std::abs(there.column - here.column)
-                + ((arrow == Arrow::Down) == (there.column < here.column) ? 1 : 0);
-            break;
+            const int columns = std::abs(there.column - here.column);
+            if (columns > 0 && (!target || columns < best)) {
+                target = c;
+                best = columns;
+            }
         }
-        if (!best || std::pair(rows, columns) < std::pair(bestRows, bestColumns)) {
-            best = c;
-            bestRows = rows;
-            bestColumns = columns;
-        }
+    } else {
+        const std::array<std::int8_t, kCombs> down = downPairs(present);
+        if (arrow == Arrow::Down && down[from.index] >= 0)
+            target = down[from.index];
+        for (int c = 0; arrow == Arrow::Up && c < kCombs; ++c)
+            if (down[c] == from.index)
+                target = c;
     }
-    if (!best)
+    if (!target)
         return std::nullopt;
-    return ControlId{from.control, *best};
+    return ControlId{from.control, *target};
 }
 
 const std::vector<ControlId>& readingOrder()

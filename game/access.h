@@ -26,6 +26,15 @@ inline constexpr std::array<std::int8_t, kCombs> kReadingOrder = {
     17, 11, 2, 0, 1, 10, 16, 15, 9, 4, 3, 8, 14, 19, 13, 7, 5, 6, 12, 18,
 };
 
+// The three buttons of a comb: turn backwards, change place, turn forwards.
+constexpr bool isCombButton(Control control)
+{
+    return control == Control::Cmdv || control == Control::Cmds || control == Control::Cmdm;
+}
+
+// The comb picked to change place, or -1 while none is.
+int pickedComb(const GameState& state);
+
 // The number players hear for comb c in 0..19: its place in reading order, 1..20.
 int combNumber(int comb);
 
@@ -59,6 +68,26 @@ std::string accessibleName(const Game& game, ControlId id);
 // control.
 std::string accessibleDescription(const Game& game, ControlId id);
 
+// What focus landing on `to` says after its name, coming from `from`
+// (nullopt: from nowhere, or from outside the board). A comb button reached
+// from another button of the same comb says nothing more: its sides were
+// said. From anywhere else it says its comb's sides, in short: "All 3
+// match." or "1 match, unmatched: upper left 7 A, right B 3.", each
+// unmatched side with its own character, then the facing comb's; with none
+// matching, "Unmatched: " and every facing side. With the five words of the
+// name and the role a screen reader adds, a focus move says at most 30
+// words. Other buttons say their accessibleDescription().
+std::string focusDescription(const Game& game, std::optional<ControlId> from, ControlId to);
+
+// The status key's sentence, what a player may ask for at any moment:
+//   playing    "Level 10, 143 seconds left, 3 lives, score 412, 7 of 21
+//              seams match, comb 4 picked."
+//   solved     "Level 10 solved, 3 lives, score 412."
+//   life lost  "Level 10, 2 lives left, score 412."
+//   game over  "Game over, score 412, high score 600."
+//   title      "No game running, high score 600."
+std::string statusSentence(const Game& game);
+
 // The window's description while the side labels are on view: "4 of 10
 // seams match", with ", comb 3 picked to change place" during a pick; ""
 // otherwise.
@@ -75,7 +104,9 @@ const std::vector<ControlId>& tabOrder();
 // comb and never gives up a life; otherwise the game-flow button that the
 // event offered (the first shown and enabled of Cmdnext, Cmdtryagain,
 // Cmdnew, Cmdstart). nullopt while `focused` stays on view.
-std::optional<ControlId> focusAfter(const Controls& now, std::optional<ControlId> focused);
+// A countdown tick (`byTick`) moves focus only from a button it hid: with
+// nothing focused, or focus outside the buttons, a tick leaves it there.
+std::optional<ControlId> focusAfter(const Controls& now, std::optional<ControlId> focused, bool byTick = false);
 
 // ---------------------------------------------------------------- events told
 
@@ -102,15 +133,44 @@ Moment momentOf(const Game& game);
 //                    high score 2400."
 std::string announcement(const Moment& before, const Game& after);
 
+// Everything an event says, for a front end to speak once: the
+// announcement, else what a click on a comb button did (`clicked`):
+//   a turn        "Turned forwards. " or "Turned backwards. ", then the
+//                 comb's sides as focusDescription() says them, so a turn
+//                 that leaves them reading the same is heard all the same
+//   a pick        "Comb 4 picked to change place."
+//   a cancel      "Comb 4 no longer picked."
+//   an exchange   "Comb 4 and comb 7 changed places. ", then the clicked
+//                 comb's sides
+// and the time left once each at 60, 30 and 10 seconds ("60 seconds
+// left."). A warning never cuts into other speech: while what was said last
+// (told here or through spoke()) would still be heard at 180 words a
+// minute, it waits for the tick after, and then says the time left then.
+class Narrator {
+public:
+    std::string told(const Moment& before, const Game& after, std::optional<ControlId> clicked);
+    // Speech that no event brought: a focus move, the status key.
+    void spoke(const std::string& text);
+
+private:
+    int m_busy = 0;                 // ticks the last speech is still heard for
+    int m_warnedAt = kFullTime + 1; // the lowest mark passed this attempt
+    bool m_due = false;             // a mark passed while speech went on
+};
+
 // ---------------------------------------------------------------- arrow keys
 
 enum class Arrow : std::uint8_t { Left, Right, Up, Down };
 
 // Where an arrow key takes focus from a comb button on view: the same button
 // (red, yellow or green) of another comb in play. Left and Right: the
-// neighbouring comb in play in that row. Up and Down: the nearest comb in
-// play in the nearest row above or below that has one; of two equally near,
-// Down takes the right one and Up the left one, so Down then Up comes back.
+// neighbouring comb in play in that row. Up and Down pair each comb in play
+// with at most one below and one above, nearest first on the board and
+// never more than a comb aside, so that every move comes back by the
+// opposite key, as in a grid. Of two equally near, Down keeps to a straight line: down to the right from the top row,
+// down to the left from the middle row; so at level 19 Down twice lands on
+// the comb straight below, and the top row's last comb, with no free comb
+// beside it in the middle row, goes straight down to the bottom row's last.
 // nullopt at the edge, or when `from` is not a comb button on view.
 std::optional<ControlId> arrowTarget(const Game& game, ControlId from, Arrow arrow);
 

@@ -3,6 +3,7 @@
 #include "ui/frmvelmora.h"
 
 #include "ui/flatbutton.h"
+#include "ui/heldkeys.h"
 #include "ui/label.h"
 #include "layout/layout.h"
 #include "layout/lines.h"
@@ -109,20 +110,17 @@ private:
 // The property that holds whether a change-place button's comb is picked.
 constexpr char kPicked[] = "velmoraPicked";
 
-// A change-place button reads as a push button that is checked while its
-// comb is picked. QPushButton's own checkable mode would answer a screen
-// reader's "toggle" action by flipping the state without a click, out of
-// step with the game, so the state is told here and the one action clicks.
-class PickButtonAccessible : public QAccessibleWidget {
+// A comb button reads as a push button whose description is only what the
+// game gives it: the toolkit's would fall back on the tooltip (the legend's
+// "Turn backwards"), which the name says already. Its one action clicks at
+// once.
+class CombButtonAccessible : public QAccessibleWidget {
 public:
-    explicit PickButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit CombButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
-    QAccessible::State state() const override
+    QString text(QAccessible::Text t) const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = true;
-        s.checked = widget()->property(kPicked).toBool();
-        return s;
+        return t == QAccessible::Description ? widget()->accessibleDescription() : QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override
     {
@@ -140,18 +138,47 @@ public:
     }
 };
 
-bool isPickButton(const QObject* object)
+// A change-place button is checked while its comb is picked. QPushButton's
+// own checkable mode would answer a screen reader's "toggle" action by
+// flipping the state without a click, out of step with the game, so the
+// state is told here and the one action clicks.
+class PickButtonAccessible : public CombButtonAccessible {
+public:
+    using CombButtonAccessible::CombButtonAccessible;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = widget()->property(kPicked).toBool();
+        return s;
+    }
+};
+
+// Which comb button an object is, by its whole name (Cmdstart shares the
+// prefix of Cmds); nullopt for any other.
+std::optional<Control> combButtonOf(const QObject* object)
 {
-    return object->objectName().startsWith(QLatin1String("Cmds"));
+    const QString name = object->objectName();
+    for (Control button : {Control::Cmdv, Control::Cmds, Control::Cmdm})
+        for (int c = 0; c < kCombs; ++c)
+            if (name == QLatin1String(velmora::objectName({button, c}).c_str()))
+                return button;
+    return std::nullopt;
 }
 
 QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("velmora::ui::Frmvelmora") && object->isWidgetType())
         return new WindowAccessible(static_cast<Frmvelmora*>(object));
-    if (className == QLatin1String("QPushButton") && isPickButton(object))
+    if (className != QLatin1String("velmora::ui::FlatButton") && className != QLatin1String("QPushButton"))
+        return nullptr;
+    const std::optional<Control> button = combButtonOf(object);
+    if (!button)
+        return nullptr;
+    if (*button == Control::Cmds)
         return new PickButtonAccessible(static_cast<QWidget*>(object));
-    return nullptr;
+    return new CombButtonAccessible(static_cast<QWidget*>(object));
 }
 
 std::optional<Arrow> arrowOf(int key)
@@ -165,9 +192,22 @@ std::optional<Arrow> arrowOf(int key)
     }
 }
 
-bool isCombButton(Control control)
+// Tells assistive technology that a widget's description is new, even when
+// the text is the same as before: a turn that leaves the sides reading the
+// same is still a turn to hear.
+void tellDescription(QWidget* w, const QString& text)
 {
-    return control == Control::Cmdv || control == Control::Cmds || control == Control::Cmdm;
+    if (w->accessibleDescription() != text) {
+        w->setAccessibleDescription(text);
+    } else if (QAccessible::isActive()) {
+        QAccessibleEvent told(w, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
+QString joined(const std::string& first, const std::string& second)
+{
+    return qstring(first.empty() || second.empty() ? first + second : first + ' ' + second);
 }
 
 } // namespace
@@ -323,7 +363,7 @@ void Frmvelmora::click(ControlId id)
     const Moment before = momentOf(m_game);
     const std::optional<ControlId> focused = focusedControl();
     m_game.click(id);
-    refresh(focused, before);
+    refresh(focused, before, id);
 }
 
 void Frmvelmora::tickCountdown()
@@ -331,7 +371,17 @@ void Frmvelmora::tickCountdown()
     const Moment before = momentOf(m_game);
     const std::optional<ControlId> focused = focusedControl();
     m_game.tickCountdown();
-    refresh(focused, before);
+    refresh(focused, before, std::nullopt);
+}
+
+void Frmvelmora::tellStatus()
+{
+    const std::string text = statusSentence(m_game);
+    m_narrator.spoke(text);
+    if (QWidget* focused = focusWidget())
+        tellDescription(focused, qstring(text));
+    else
+        tellDescription(this, qstring(text));
 }
 
 std::optional<ControlId> Frmvelmora::focusedControl() const
@@ -355,8 +405,12 @@ bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
         // keeps the shortcut from firing. Tab and the arrows may repeat:
         // they only move focus.
         const bool moves = arrowOf(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (key->isAutoRepeat() && !moves) {
+        if (!moves && m_heldKeys.swallow(watched, *key)) {
             event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress && key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            tellStatus();
             return true;
         }
         if (type == QEvent::KeyPress && arrowOf(key->key())
@@ -373,6 +427,10 @@ bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
+    if (type == QEvent::FocusIn)
+        focusArrived(static_cast<QWidget*>(watched));
+    if (type == QEvent::WindowDeactivate && watched == this)
+        m_heldKeys.reset();
     // The focus ring follows the last input: any key shows it (Tab, arrows,
     // access keys), a mouse press hides it, as a browser's focus-visible does.
     bool keyboard = m_keyboardFocus;
@@ -388,17 +446,88 @@ bool Frmvelmora::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Frmvelmora::refresh(std::optional<ControlId> focused, const Moment& before)
+// ---------------------------------------------------------------- speech
+
+void Frmvelmora::focusArrived(QWidget* w)
+{
+    // Set before the toolkit tells assistive technology of the focus, so a
+    // screen reader reads the new text with the name and says it once.
+    if (w == m_spokenOn)
+        return;
+    QWidget* left = m_spokenOn;
+    // The button left takes its own description back once the focus event
+    // has gone out: changed while it still had focus, it would be spoken.
+    if (left)
+        QMetaObject::invokeMethod(this, [this, left] { restDescription(left); }, Qt::QueuedConnection);
+    const auto at = std::find(m_widgets.begin(), m_widgets.end(), w);
+    if (at == m_widgets.end()) {
+        // Focus on the window itself: the next button is reached from outside.
+        m_spokenOn = nullptr;
+        m_lastFocus.reset();
+        return;
+    }
+    const ControlId id = controlAt(int(at - m_widgets.begin()));
+    const std::string own = velmora::focusDescription(m_game, m_lastFocus, id);
+    const QString text = joined(m_pendingSpeech, own);
+    m_pendingSpeech.clear();
+    m_narrator.spoke(velmora::accessibleName(m_game, id) + ' ' + text.toStdString());
+    w->setAccessibleDescription(text);
+    m_spokenOn = w;
+    m_lastFocus = id;
+}
+
+void Frmvelmora::restDescription(QWidget* w)
+{
+    if (w == m_spokenOn)
+        return;
+    const auto at = std::find(m_widgets.begin(), m_widgets.end(), w);
+    if (at != m_widgets.end())
+        w->setAccessibleDescription(
+            qstring(velmora::accessibleDescription(m_game, controlAt(int(at - m_widgets.begin())))));
+}
+
+void Frmvelmora::speak(const std::string& told, std::optional<ControlId> target)
+{
+    if (target) {
+        // Said with the name when focus lands (focusArrived()).
+        m_pendingSpeech = told;
+        widget(*target)->setFocus(Qt::OtherFocusReason);
+        m_pendingSpeech.clear();
+    } else if (!told.empty()) {
+        if (QWidget* focused = focusWidget(); focused && focused == m_spokenOn)
+            tellDescription(focused, qstring(told));
+    }
+}
+
+// ---------------------------------------------------------------- mirroring
+
+void Frmvelmora::refresh(std::optional<ControlId> focused, const Moment& before, std::optional<ControlId> clicked)
 {
     const Controls& now = m_game.controls();
-    QRegion staleLines;
-    // With nothing focused, the event's offer takes focus all the same.
-    const std::optional<ControlId> target = focusAfter(now, focused);
+    // With nothing focused, a click's offer takes focus all the same; a tick
+    // moves focus only from a button it hid.
+    const std::optional<ControlId> target = focusAfter(now, focused, !clicked);
     const std::vector<ModelMirror::Change> changes = m_mirror.update(m_game);
+    const std::string told = m_narrator.told(before, m_game, clicked);
 
     // Everything the event shows first, then focus, then what it hides:
     // hiding the focused button first would let the toolkit walk focus down
     // the chain, one focus event for each button it passes.
+    QRegion staleLines;
+    const std::vector<QWidget*> toHide = showChanges(changes, staleLines);
+    showPicked();
+    if (QAccessible::isActive())
+        refreshAccessibility();
+    speak(told, target);
+    hideChanges(changes, toHide);
+    followCountdown();
+    if (!staleLines.isEmpty())
+        update(staleLines);
+}
+
+std::vector<QWidget*> Frmvelmora::showChanges(const std::vector<ModelMirror::Change>& changes, QRegion& staleLines)
+{
+    const Controls& now = m_game.controls();
     std::vector<QWidget*> toHide;
     for (const ModelMirror::Change& change : changes) {
         const ControlId id = controlAt(change.slot);
@@ -430,11 +559,29 @@ void Frmvelmora::refresh(std::optional<ControlId> focused, const Moment& before)
                 toHide.push_back(w);
         }
     }
+    return toHide;
+}
+
+void Frmvelmora::hideChanges(const std::vector<ModelMirror::Change>& changes, const std::vector<QWidget*>& toHide)
+{
+    const Controls& now = m_game.controls();
+    for (const ModelMirror::Change& change : changes) {
+        QWidget* w = m_widgets[static_cast<std::size_t>(change.slot)];
+        if (w && (change.what & kEnabledChanged) && !now.enabled(controlAt(change.slot)))
+            w->setEnabled(false);
+    }
+    for (QWidget* w : toHide)
+        w->setVisible(false);
+}
+
+void Frmvelmora::showPicked()
+{
     // The picked comb's change-place button is checked while it waits for
-    // the second comb.
+    // the second comb, and only then.
+    const int pickedNow = pickedComb(m_game.state());
     for (int c = 0; c < kCombs; ++c) {
         QWidget* button = madeWidget({Control::Cmds, c});
-        const bool picked = m_game.state().changemode == 1 && m_game.state().changefrom == c;
+        const bool picked = pickedNow == c;
         if (!button || button->property(kPicked).toBool() == picked)
             continue;
         button->setProperty(kPicked, picked);
@@ -445,47 +592,17 @@ void Frmvelmora::refresh(std::optional<ControlId> focused, const Moment& before)
             QAccessible::updateAccessibility(&told);
         }
     }
+}
 
-    // The last event's announcement gives way to the button's own description.
-    if (m_announcedOn) {
-        const auto at = std::find(m_widgets.begin(), m_widgets.end(), m_announcedOn);
-        const ControlId id = controlAt(int(at - m_widgets.begin()));
-        m_announcedOn->setAccessibleDescription(qstring(velmora::accessibleDescription(m_game, id)));
-        m_announcedOn = nullptr;
-    }
-    if (QAccessible::isActive())
-        refreshAccessibility();
-    if (target) {
-        QWidget* next = widget(*target);
-        // Qt 6.4 has no announcement event: the sentence rides on the
-        // description of the button that takes focus, which a screen reader
-        // speaks with its name when focus lands, and goes at the next event.
-        const std::string told = announcement(before, m_game);
-        if (!told.empty()) {
-            const std::string own = velmora::accessibleDescription(m_game, *target);
-            next->setAccessibleDescription(qstring(own.empty() ? told : told + ' ' + own));
-            m_announcedOn = next;
-        }
-        next->setFocus(Qt::OtherFocusReason);
-    }
-    for (const ModelMirror::Change& change : changes) {
-        const ControlId id = controlAt(change.slot);
-        QWidget* w = m_widgets[static_cast<std::size_t>(change.slot)];
-        if (w && (change.what & kEnabledChanged) && !now.enabled(id))
-            w->setEnabled(false);
-    }
-    for (QWidget* w : toHide)
-        w->setVisible(false);
-
+void Frmvelmora::followCountdown()
+{
     // Started and stopped only when the flag flips: restarting it on every
     // event would stretch the second that is running.
-    if (now.countdownEnabled() && !m_tmr2.isActive())
+    const bool enabled = m_game.controls().countdownEnabled();
+    if (enabled && !m_tmr2.isActive())
         m_tmr2.start();
-    else if (!now.countdownEnabled() && m_tmr2.isActive())
+    else if (!enabled && m_tmr2.isActive())
         m_tmr2.stop();
-
-    if (!staleLines.isEmpty())
-        update(staleLines);
 }
 
 void Frmvelmora::accessibilityActiveChanged(bool active)
@@ -511,7 +628,10 @@ void Frmvelmora::refreshAccessibility()
         const ControlId id = controlAt(slot);
         if (!w || !(isCombButton(id.control) || id.control == Control::Lblnumb) || !m_mirror.controls().shown(id))
             continue;
-        set(w, velmora::accessibleName(m_game, id), velmora::accessibleDescription(m_game, id));
+        // The focused button's description is what was last said on it:
+        // changed now, a screen reader would say it again.
+        set(w, velmora::accessibleName(m_game, id),
+            w == m_spokenOn ? w->accessibleDescription().toStdString() : velmora::accessibleDescription(m_game, id));
     }
     const QString progress = qstring(velmora::windowDescription(m_game));
     if (accessibleDescription() != progress)

@@ -8,13 +8,17 @@
 #include "game/access.h"
 #include "game/game.h"
 #include "game/mirror.h"
+#include "ui/heldkeys.h"
 
 #include <QAccessible>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace velmora::layout {
 struct Rgb;
@@ -42,11 +46,11 @@ public:
     // The widget if it has been made, without making it; nullptr otherwise.
     QWidget* madeWidget(ControlId id) const { return m_widgets[static_cast<std::size_t>(slotOf(id))]; }
 
-    // Whether Tmr2 is running; it follows the Game's countdown flag.
     // The widgets made so far, in the core's reading order: the children
     // that assistive technology lists.
     QList<QWidget*> madeInReadingOrder() const;
 
+    // Whether Tmr2 is running; it follows the Game's countdown flag.
     bool countdownRunning() const { return m_tmr2.isActive(); }
     const QTimer& countdownTimer() const { return m_tmr2; }
 
@@ -67,12 +71,31 @@ private:
     void createComb(int comb);
     void arrangeTabOrder();
     void click(ControlId id);
-    // Copies shown, enabled and captions from the Game into the widgets,
-    // touching only what differs from the last copy, moves focus once if
-    // the event hid the focused button (`focused`, before the event),
-    // carries the event's announcement (against `before`) to the button
-    // taking focus, and starts or stops Tmr2.
-    void refresh(std::optional<ControlId> focused, const Moment& before);
+    // After an event (`clicked`, or a tick): copies shown, enabled and
+    // captions from the Game into the widgets, touching only what differs
+    // from the last copy, moves focus once if the event hid the focused
+    // button (`focused`, before the event), says what the event told
+    // (against `before`), and starts or stops Tmr2.
+    void refresh(std::optional<ControlId> focused, const Moment& before, std::optional<ControlId> clicked);
+    // The parts of refresh(), in the order it runs them: what the event
+    // shows (returning what it hides, with the lines to repaint), the
+    // picked comb's checked state, speech and focus, what it hides or
+    // disables, the countdown.
+    std::vector<QWidget*> showChanges(const std::vector<ModelMirror::Change>& changes, QRegion& staleLines);
+    void showPicked();
+    // The event's words: with `target`, on the button taking focus, said
+    // with its name; otherwise on the focused button, as a new description.
+    void speak(const std::string& told, std::optional<ControlId> target);
+    void hideChanges(const std::vector<ModelMirror::Change>& changes, const std::vector<QWidget*>& toHide);
+    void followCountdown();
+
+    // The status key (F2): the status sentence, said on the focused button.
+    void tellStatus();
+    // Focus landed on `w`: its description becomes what the move says
+    // (focusDescription()), after any words an event left for it.
+    void focusArrived(QWidget* w);
+    // A button focus has left takes back its comb's description.
+    void restDescription(QWidget* w);
     // Accessible names of the comb buttons and side labels, the comb
     // buttons' descriptions and the window's, set where they changed. Only
     // while assistive technology listens: the texts cost more to build than
@@ -86,7 +109,11 @@ private:
     std::array<QWidget*, kControlCount> m_widgets{};
     QTimer m_tmr2;
     bool m_keyboardFocus = false; // last input from the keyboard: the focus ring shows
-    QWidget* m_announcedOn = nullptr; // carries the last announcement in its description
+    Narrator m_narrator;
+    HeldKeys m_heldKeys;
+    std::string m_pendingSpeech;        // an event's words for the button taking focus
+    QWidget* m_spokenOn = nullptr;      // the focused button, whose description is what was said on it
+    std::optional<ControlId> m_lastFocus;
 };
 
 } // namespace velmora::ui

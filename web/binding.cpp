@@ -16,6 +16,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -176,12 +177,11 @@ void setLook(Json& entry, bool button, layout::Rgb background, layout::Rgb text,
 
 // One entry per slot: name, kind, looks and, for comb buttons, the tooltip;
 // where it stands is the arrangements' (arrangementOf()).
-Json layoutOf(ControlId id)
+Json lookOf(ControlId id)
 {
     static const char* const kinds[] = {"button", "label", "line"};
     const ControlDesign& d = design(id.control);
     Json entry = Json::object();
-    entry.set("name", objectName(id));
     entry.set("kind", std::string(kinds[static_cast<int>(d.kind)]));
     entry.set("tooltip", tooltip(id));
     // Lines have no looks but their colour: linePaths() gives their pixels.
@@ -252,8 +252,9 @@ int pickArrangement(double width, double height, bool coarse)
 } // namespace
 
 // Everything that never changes, as JSON: colours, fonts, every control's
-// looks, the arrangements (the window's, then the phone's) and the Tab order. The build writes it into the
-// page (designtool.cpp), so the page reads it without a call into the core.
+// looks, the arrangements (the window's, then the phone's) and the Tab and
+// reading orders. The build writes it into the page (designtool.cpp), so the
+// page reads it without a call into the core.
 std::string designJson()
 {
     Json out = Json::object();
@@ -276,9 +277,27 @@ std::string designJson()
         fonts.push(font);
     }
     out.set("fonts", fonts);
+    // The twenty combs' controls look alike, so each look is written once
+    // and a control is its name and the index of its look: a third of the
+    // page's whole size otherwise.
+    Json looks = Json::array();
+    std::vector<std::string> seen;
     Json controls = Json::array();
-    for (int slot = 0; slot < kControlCount; ++slot)
-        controls.push(layoutOf(controlAt(slot)));
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const ControlId id = controlAt(slot);
+        const Json look = lookOf(id);
+        auto at = std::find(seen.begin(), seen.end(), look.str());
+        if (at == seen.end()) {
+            seen.push_back(look.str());
+            looks.push(look);
+            at = seen.end() - 1;
+        }
+        Json control = Json::array();
+        control.push(objectName(id));
+        control.push(static_cast<int>(at - seen.begin()));
+        controls.push(control);
+    }
+    out.set("looks", looks);
     out.set("controls", controls);
     Json arrangements = Json::array();
     for (const layout::Arrangement* a : {&layout::kWindowArrangement, &layout::kPhoneArrangement})
@@ -323,15 +342,39 @@ public:
     void click(int slot)
     {
         const Moment before = momentOf(m_game);
-        if (validSlot(slot))
-            m_game.click(controlAt(slot));
-        m_told = velmora::announcement(before, m_game);
+        if (!validSlot(slot)) {
+            m_told.clear();
+            return;
+        }
+        m_game.click(controlAt(slot));
+        m_told = m_narrator.told(before, m_game, controlAt(slot));
     }
     void tickCountdown()
     {
         const Moment before = momentOf(m_game);
         m_game.tickCountdown();
-        m_told = velmora::announcement(before, m_game);
+        m_told = m_narrator.told(before, m_game, std::nullopt);
+    }
+
+    // The status key's sentence; what it says holds back a time warning.
+    std::string status()
+    {
+        std::string text = velmora::statusSentence(m_game);
+        m_narrator.spoke(text);
+        return text;
+    }
+
+    // What focus moving from one slot to another says after the name (a
+    // slot out of range: from nowhere); the move's words hold back a time
+    // warning as the window's do.
+    std::string focusMoved(int fromSlot, int toSlot)
+    {
+        if (!validSlot(toSlot))
+            return {};
+        const std::optional<ControlId> from = validSlot(fromSlot) ? std::optional(controlAt(fromSlot)) : std::nullopt;
+        std::string text = velmora::focusDescription(m_game, from, controlAt(toSlot));
+        m_narrator.spoke(velmora::accessibleName(m_game, controlAt(toSlot)) + ' ' + text);
+        return text;
     }
 
     // What the page mirrors after an event, as one JSON text, where a call
@@ -343,7 +386,7 @@ public:
     //   combs        [comb, description] of each comb whose description
     //                changed; "" for a comb out of play
     //   picked       the comb picked to change place, or -1
-    //   announcement what the event told, or ""
+    //   announcement what the event told (Narrator::told()), or ""
     std::string update()
     {
         Json out = Json::object();
@@ -370,7 +413,7 @@ public:
             }
         }
         out.set("combs", combs);
-        out.set("picked", picked());
+        out.set("picked", pickedComb(m_game.state()));
         out.set("announcement", m_told);
         return out.str();
     }
@@ -401,13 +444,14 @@ public:
         return id ? slotOf(*id) : -1;
     }
 
-    // The slot that focus moves to after an event, or -1 to leave it where
-    // it is; a slot out of range stands for no focus.
-    int focusAfter(int focusedSlot) const
+    // The slot that focus moves to after an event, a countdown tick if
+    // `byTick`, or -1 to leave it where it is; a slot out of range stands
+    // for no focus.
+    int focusAfter(int focusedSlot, bool byTick) const
     {
         const std::optional<ControlId> focused =
             validSlot(focusedSlot) ? std::optional(controlAt(focusedSlot)) : std::nullopt;
-        const auto next = velmora::focusAfter(m_game.controls(), focused);
+        const auto next = velmora::focusAfter(m_game.controls(), focused, byTick);
         return next ? slotOf(*next) : -1;
     }
 
@@ -422,9 +466,6 @@ public:
     }
 
 private:
-    // The comb picked to change place, or -1.
-    int picked() const { return m_game.state().changemode == 1 ? m_game.state().changefrom : -1; }
-
     // One control: its slot, what changed, shown, enabled, its caption as
     // shown (a button's without the access key's "&": text, the key letter's
     // index or -1, and the key) and the name it speaks.
@@ -448,6 +489,7 @@ private:
 
     Game m_game;
     ModelMirror m_mirror;
+    Narrator m_narrator;
     std::string m_told;
     // What update() last sent, to send only what changed.
     std::string m_description;
@@ -473,6 +515,8 @@ EMSCRIPTEN_BINDINGS(velmora)
         .function("countdownEnabled", &WebGame::countdownEnabled)
         .function("focusAfter", &WebGame::focusAfter)
         .function("arrowTarget", &WebGame::arrowTarget)
+        .function("status", &WebGame::status)
+        .function("focusMoved", &WebGame::focusMoved)
         .function("touchTarget", &WebGame::touchTarget);
 }
 

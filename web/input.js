@@ -84,8 +84,8 @@ export function listen(view) {
     // One event: the core acts, the elements follow, the timer follows its
     // flag, and focus leaves a button the event hid for the button it
     // offered, in one move, before that button goes or is disabled. A tick
-    // is no act of the player's: it moves focus only off a button it hid,
-    // never from the page to the board.
+    // is no act of the player's: the core moves focus then only off a
+    // button it hid, never from the page to the board.
     function handle(event, tick = false) {
         const focused = view.slotOf.get(document.activeElement);
         const shown = flowShown(view);
@@ -93,7 +93,7 @@ export function listen(view) {
         const held = mirror(view, focused);
         noteShown(view, shown);
         countdown.follow();
-        const next = tick && focused === undefined ? -1 : game.focusAfter(focused ?? -1);
+        const next = game.focusAfter(focused ?? -1, tick);
         if (next >= 0)
             view.elements[next].focus();
         if (held) {

@@ -1,7 +1,13 @@
 // The page's keyboard: access keys by the letter they type, arrow keys
 // between the combs in play, and held keys that press once. Which comb an
 // arrow leads to is the core's rule; this only reads the key.
+import { announce } from './mirror.js';
+
 const kArrows = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
+
+// The status key, the same as the window's: not an access key, and free in
+// browsers and screen readers.
+const kStatusKey = 'F2';
 
 // The letter a key types, in upper case, or '' for anything else. Alt
 // with a letter, as the window's mnemonics match the character the layout
@@ -19,11 +25,40 @@ function isAlt(e) {
 export function listenKeys(view, handle) {
     const { game } = view;
 
+    // A comb button says its comb's sides when focus comes from elsewhere,
+    // only its name from a button of the same comb; it takes its comb's
+    // description back once focus has gone.
+    document.addEventListener('focusin', (e) => {
+        const slot = view.slotOf.get(e.target);
+        const from = view.slotOf.get(e.relatedTarget);
+        if (slot === undefined || !view.design.combs.some((c) => c.includes(slot)))
+            return;
+        const text = game.focusMoved(from ?? -1, slot);
+        if (text)
+            e.target.setAttribute('aria-description', text);
+        else
+            e.target.removeAttribute('aria-description');
+    });
+    document.addEventListener('focusout', (e) => {
+        const slot = view.slotOf.get(e.target);
+        const comb = view.design.combs.findIndex((c) => c.includes(slot));
+        const rest = comb >= 0 && view.described ? view.described[comb] : undefined;
+        if (rest)
+            e.target.setAttribute('aria-description', rest);
+        else if (comb >= 0)
+            e.target.removeAttribute('aria-description');
+    });
+
     document.addEventListener('keydown', (e) => {
         // A held key presses once: its repeats click nothing, neither Enter
         // on a button nor an access key. Space clicks on its release, once.
-        if (e.repeat && (e.key === 'Enter' || e.key === ' ' || e.altKey)) {
+        if (e.repeat && (e.key === 'Enter' || e.key === ' ' || e.altKey || e.key === kStatusKey)) {
             e.preventDefault();
+            return;
+        }
+        if (e.key === kStatusKey && !e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey) {
+            e.preventDefault();
+            announce(view, game.status());
             return;
         }
         const slot = view.slotOf.get(document.activeElement);
@@ -56,7 +91,7 @@ export function listenKeys(view, handle) {
 // Start has focus on the title screen, so Space starts; called once the
 // client area is on view, since a hidden element takes no focus.
 export function focusOffered(view) {
-    const first = view.game.focusAfter(-1);
+    const first = view.game.focusAfter(-1, false);
     if (first >= 0)
         view.elements[first].focus();
 }

@@ -43,11 +43,17 @@ export function mirror(view, focused) {
 
 // Every comb button in play carries its comb's description, so a reader
 // browsing the page hears the sides as well as one tabbing; the core sends
-// only the descriptions that changed. The picked comb's change-place button
-// is pressed.
+// only the descriptions that changed. The focused button keeps what its
+// focus move said (keys.js), which changed now would be read again: the
+// event's own words go to the live region. The picked comb's change-place
+// button is pressed.
 function describeCombs(view, update) {
+    view.described ??= [];
     for (const [comb, text] of update.combs) {
+        view.described[comb] = text;
         for (const slot of view.design.combs[comb]) {
+            if (view.elements[slot] === document.activeElement)
+                continue;
             if (text)
                 view.elements[slot].setAttribute('aria-description', text);
             else
@@ -66,7 +72,7 @@ function describeCombs(view, update) {
 
 // The event's sentence, in a fresh node so that the same sentence twice
 // running is spoken twice; "" empties the region, which speaks nothing.
-function announce(view, text) {
+export function announce(view, text) {
     if (!text && !view.live.firstChild)
         return;
     if (text) {

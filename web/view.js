@@ -45,6 +45,8 @@
 //   hint      the turn-your-phone sentence's element, once placed
 export function makeView(core, root, windowDescription, live) {
     const design = JSON.parse(document.getElementById('velmora-design').textContent);
+    // Each look is written once; a control comes as its name and its look's index.
+    design.controls = design.controls.map(([name, look]) => ({ name, ...design.looks[look] }));
     design.arrangements.forEach((a, kind) => {
         a.kind = kind;
         a.rects = a.rects.map((r) => r && { x: r[0], y: r[1], w: r[2], h: r[3] });

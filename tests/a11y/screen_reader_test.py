@@ -147,17 +147,31 @@ def opposite(word):
     return SIDES[(SIDES.index(word) + 3) % 6]
 
 
+def comb_buttons(number):
+    return ["Turn comb %d backwards, anticlockwise" % number, "Change place of comb %d" % number,
+            "Turn comb %d forwards, clockwise" % number]
+
+
+def comb_description(view, number):
+    """The comb's description, from a button of it without focus: the
+    focused one carries what was last said on it instead."""
+    for name in comb_buttons(number):
+        button = view.get(name)
+        if button is not None and not button.getState().contains(pyatspi.STATE_FOCUSED):
+            return button.description
+    return None
+
+
 def check_comb(view, number):
     """The comb's description against its side labels and its neighbours',
-    the same on all three of its buttons."""
+    the same on all its buttons without focus."""
     texts = side_texts(view)
-    button = view.get("Change place of comb %d" % number)
-    if not check(button is not None, "comb %d is on view" % number):
+    description = comb_description(view, number)
+    if not check(description is not None, "comb %d is on view" % number):
         return None
-    description = button.description
-    for other in ("Turn comb %d backwards, anticlockwise" % number, "Turn comb %d forwards, clockwise" % number):
-        # The button that took focus may carry the event's sentence first.
-        check(view[other].description.endswith(description), "%s describes its comb as Change place does" % other)
+    for other in comb_buttons(number):
+        if not view[other].getState().contains(pyatspi.STATE_FOCUSED):
+            check(view[other].description == description, "%s describes its comb as the others do" % other)
     picked, matching, facing, sides = parse_description(description)
     for word, own, other, theirs in sides:
         check(own == texts.get((number, word)),
@@ -178,6 +192,22 @@ def values(frame):
     in tree order: each value comes right after its caption."""
     shown = [c.name for c in frame if c is not None and c.getState().contains(pyatspi.STATE_SHOWING)]
     return {name: shown[i + 1] for i, name in enumerate(shown[:-1]) if name in VALUES}
+
+
+FLOW = {"Start": "Alt+S", "Try again": "Alt+T", "Next level": "Alt+N", "Quit (this life)": "Alt+Q",
+        "New game": "Alt+N"}
+
+
+def check_key_bindings(frame, screen):
+    """Every button on view reports its access key, the game-flow buttons
+    Alt and their caption's underlined letter, the comb buttons none."""
+    for name, obj in showing(frame).items():
+        if obj.getRole() != pyatspi.ROLE_PUSH_BUTTON:
+            continue
+        action = obj.queryAction()
+        bindings = {action.getKeyBinding(i) for i in range(action.nActions)}
+        check(bindings == {FLOW.get(name, "")}, "%s: %s has the key binding %r" % (screen, name, bindings))
+    return True
 
 
 def focused_button(frame, name):
@@ -222,11 +252,13 @@ def play(game):
         check(frame.getRole() == pyatspi.ROLE_FRAME, "the window reads as a frame, not %s" % frame.getRoleName())
         check(frame.description == "", "no progress told on the title screen")
         wait_for("Start to have focus on the title screen", lambda: focused_button(frame, "Start"))
+        check_key_bindings(frame, "title")
 
         # Space starts; focus lands on the first comb button, which tells the level.
         event(frame, lambda: subprocess.run(["xdotool", "key", "space"], check=False), "Start",
               r"^Level 1, 2 combs in play, 200 seconds\. ")
         view = showing(frame)
+        check_key_bindings(frame, "level 1")
         check(focus_events and focus_events[-1][0] == "Turn comb 4 backwards, anticlockwise",
               "focus on the first comb button after Start: %r" % focus_events)
         check(values(frame) == {"Score :": " 0", "Level :": " 1", "Time :": values(frame).get("Time :"), "Lives:": " 3"},
@@ -265,8 +297,8 @@ def play(game):
         view = showing(frame)
         check(view["Change place of comb 4"].getState().contains(pyatspi.STATE_CHECKED), "the picked comb is checked")
         check(not view["Change place of comb 5"].getState().contains(pyatspi.STATE_CHECKED), "the other is not")
-        check(parse_description(view["Change place of comb 4"].description)[0], "the picked comb says so")
-        check(not parse_description(view["Change place of comb 5"].description)[0], "the other comb is not picked")
+        check(parse_description(comb_description(view, 4))[0], "the picked comb says so")
+        check(not parse_description(comb_description(view, 5))[0], "the other comb is not picked")
         check(not view["Turn comb 5 forwards, clockwise"].getState().contains(pyatspi.STATE_ENABLED),
               "turn buttons are disabled while a comb is picked")
         press(view["Change place of comb 4"])  # the same comb again drops the pick
@@ -284,7 +316,7 @@ def play(game):
                 break
             # Six turns of comb 4 for each turn of comb 5: every pairing.
             number = 5 if turns % 6 == 0 and turns else 4
-            check(parse_description(view["Change place of comb 4"].description)[1] == 0,
+            check(parse_description(comb_description(view, 4))[1] == 0,
                   "the seam is told unmatched while the level goes on")
             name = "Turn comb %d forwards, clockwise" % number
             before = side_texts(view)
@@ -310,6 +342,7 @@ def play(game):
         spoken = focus_events[0][1] if focus_events else ""
         m = re.match(r"^Level solved, (\d+) seconds added, score (\d+)\.$", spoken)
         check(m, "Next level tells the solved level: %r" % spoken)
+        check_key_bindings(frame, "level solved")
         announced.append(m.group(0) if m else None)
         score = m.group(2) if m else "?"
         check(values(frame).get("Score :") == " " + score, "the score label reads %r" % values(frame))
@@ -339,6 +372,7 @@ def play(game):
             if lives == 2:
                 subprocess.run(["setxkbmap", "-layout", "us"], check=False)
             check(focused_button(frame, "Try again"), "focus moved to Try again")
+            check_key_bindings(frame, "life lost")
             check(values(frame).get("Lives:") == " %d" % lives, "lives label after Quit: %r" % values(frame))
             check("Time :" not in values(frame), "Quit hides the clock")
             check(frame.description == board, "Quit leaves the board and its progress: %r" % frame.description)
@@ -367,6 +401,7 @@ def play(game):
         spoken = focus_events[0][1] if focus_events else ""
         m = re.match(r"^Time is up\. Last life lost\. Game over, score %s, high score %s\.$" % (score, score), spoken)
         check(m, "New game tells the game's end: %r" % spoken)
+        check_key_bindings(frame, "game over")
         announced.append(m.group(0) if m else None)
         check(values(frame) == {"Score :": " " + score, "Level :": " 2", "Time :": " 0", "Lives:": " 0",
                                 "High-Score :": " " + score}, "value labels at game over: %r" % values(frame))

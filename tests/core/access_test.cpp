@@ -48,6 +48,9 @@ private slots:
     void descriptionsAreShortAtTheFirstLevel();
     void announcementsOfAGame();
     void arrowsFollowTheBoard();
+    void arrowRoundTripsComeBack();
+    void eventsSaidOnce();
+    void focusMovesAreShort();
     void readingOrderCoversEveryControl();
 };
 
@@ -329,9 +332,11 @@ void AccessTest::announcementsOfAGame()
 void AccessTest::arrowsFollowTheBoard()
 {
     // From every comb at level 19, against the anchors: Left and Right the
-    // neighbour in the same row; Up and Down a comb of the adjacent row half
-    // a comb to either side, the right one going down and the left one going
-    // up where there are two.
+    // neighbour in the same row; Down from the top row the comb half a comb
+    // to the right in the middle row, from the middle row the one half a
+    // comb to the left, so two Downs land straight below; the top row's last
+    // comb, with no middle comb free beside it, straight down two rows. Up
+    // the other way round.
     Session s;
     s.game.click({Control::Cmdstart});
     for (int level = 1; level < kLevels; ++level) {
@@ -339,6 +344,14 @@ void AccessTest::arrowsFollowTheBoard()
         s.game.click({Control::Cmdnext});
     }
     const auto& a = layout::kAnchors;
+    const int topY = a[kReadingOrder[0]].y;
+    const int lastX = a[kReadingOrder[6]].x;
+    auto down = [&](int c, int d) {
+        const int dx = a[d].x - a[c].x, dy = a[d].y - a[c].y;
+        if (a[c].y == topY && a[c].x == lastX)
+            return dx == 0 && dy == 2880;
+        return dy == 1440 && dx == (a[c].y == topY ? 840 : -840);
+    };
     for (int c = 0; c < kCombs; ++c) {
         for (Arrow arrow : {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down}) {
             std::optional<int> expected;
@@ -349,10 +362,10 @@ void AccessTest::arrowsFollowTheBoard()
                 switch (arrow) {
                 case Arrow::Left: fits = dy == 0 && dx == -1680; break;
                 case Arrow::Right: fits = dy == 0 && dx == 1680; break;
-                case Arrow::Up: fits = dy == -1440 && std::abs(dx) == 840; break;
-                case Arrow::Down: fits = dy == 1440 && std::abs(dx) == 840; break;
+                case Arrow::Up: fits = down(d, c); break;
+                case Arrow::Down: fits = down(c, d); break;
                 }
-                if (fits && (!expected || (arrow == Arrow::Up ? dx < 0 : dx > 0)))
+                if (fits)
                     expected = d;
             }
             for (Control b : {Control::Cmdv, Control::Cmds, Control::Cmdm}) {
@@ -374,6 +387,137 @@ void AccessTest::arrowsFollowTheBoard()
     QCOMPARE(arrowTarget(first.game, {Control::Cmds, 0}, Arrow::Left), std::nullopt);
     QCOMPARE(arrowTarget(first.game, {Control::Cmds, 0}, Arrow::Down), std::nullopt);
     QCOMPARE(arrowTarget(first.game, {Control::Cmds, 5}, Arrow::Up), std::nullopt); // not on view
+}
+
+void AccessTest::arrowRoundTripsComeBack()
+{
+    // At every level, from every comb in play: each move the arrows make
+    // comes back by the opposite key, leads to a comb in play in the right
+    // direction, and Up or Down goes no more than a comb aside.
+    const std::array<std::pair<Arrow, Arrow>, 4> trips = {
+        {{Arrow::Down, Arrow::Up}, {Arrow::Up, Arrow::Down}, {Arrow::Left, Arrow::Right}, {Arrow::Right, Arrow::Left}}};
+    const auto& a = layout::kAnchors;
+    Session s;
+    s.game.click({Control::Cmdstart});
+    int moves = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int c = 0; c <= level; ++c) {
+            for (auto [there, back] : trips) {
+                for (Control b : {Control::Cmdv, Control::Cmds, Control::Cmdm}) {
+                    const auto to = arrowTarget(s.game, {b, c}, there);
+                    if (!to)
+                        continue;
+                    ++moves;
+                    const QString what = QStringLiteral("level %1, comb %2, arrow %3")
+                                             .arg(level).arg(combNumber(c)).arg(int(there));
+                    QVERIFY2(to->control == b && to->index <= level, qPrintable(what));
+                    QVERIFY2(arrowTarget(s.game, *to, back) == (ControlId{b, c}), qPrintable(what));
+                    const int dx = a[to->index].x - a[c].x, dy = a[to->index].y - a[c].y;
+                    switch (there) {
+                    case Arrow::Left: QVERIFY2(dy == 0 && dx < 0, qPrintable(what)); break;
+                    case Arrow::Right: QVERIFY2(dy == 0 && dx > 0, qPrintable(what)); break;
+                    case Arrow::Up: QVERIFY2(dy < 0 && std::abs(dx) <= 1680, qPrintable(what)); break;
+                    case Arrow::Down: QVERIFY2(dy > 0 && std::abs(dx) <= 1680, qPrintable(what)); break;
+                    }
+                }
+            }
+        }
+        if (level < kLevels) {
+            QVERIFY(solve(s.game));
+            s.game.click({Control::Cmdnext});
+        }
+    }
+    // Not a rule that never moves: most combs have somewhere to go.
+    QVERIFY2(moves > 3 * 400, qPrintable(QString::number(moves)));
+}
+
+void AccessTest::eventsSaidOnce()
+{
+    Session s;
+    Narrator narrator;
+    auto event = [&](std::optional<ControlId> clicked) {
+        const Moment before = momentOf(s.game);
+        if (clicked)
+            s.game.click(*clicked);
+        else
+            s.game.tickCountdown();
+        return qs(narrator.told(before, s.game, clicked));
+    };
+    const ControlId pick0{Control::Cmds, 0}, pick1{Control::Cmds, 1};
+    QCOMPARE(event(ControlId{Control::Cmdstart}), QStringLiteral("Level 1, 2 combs in play, 200 seconds."));
+    QCOMPARE(qs(statusSentence(s.game)).left(44), QStringLiteral("Level 1, 200 seconds left, 3 lives, score 0,"));
+    // Each move says what it did, a turn with the sides after it.
+    const QString turned = event(ControlId{Control::Cmdm, 1});
+    QCOMPARE(turned, "Turned forwards. " + qs(focusDescription(s.game, std::nullopt, {Control::Cmdm, 1})));
+    QCOMPARE(event(pick0), QStringLiteral("Comb 4 picked to change place."));
+    QVERIFY(statusSentence(s.game).ends_with(" seams match, comb 4 picked."));
+    QCOMPARE(event(ControlId{Control::Cmdm, 1}), QString()); // turns are off during a pick
+    QCOMPARE(event(pick0), QStringLiteral("Comb 4 no longer picked."));
+    event(pick0);
+    const QString exchanged = event(pick1);
+    QCOMPARE(exchanged, "Comb 4 and comb 5 changed places. " + qs(focusDescription(s.game, std::nullopt, pick1)));
+    // Clicks that do nothing say nothing.
+    QCOMPARE(event(ControlId{Control::Cmdnext}), QString());
+    // Ticks: the time left once at each mark, nothing else, and a mark
+    // passed while the last words are still heard waits for them.
+    QStringList ticks;
+    while (s.game.state().timeleft > 32)
+        if (const QString t = event(std::nullopt); !t.isEmpty())
+            ticks << t;
+    QCOMPARE(ticks, QStringList{"60 seconds left."});
+    narrator.spoke(statusSentence(s.game)); // 13 words: 5 seconds
+    QStringList held;
+    while (s.game.state().timeleft > 1)
+        if (const QString t = event(std::nullopt); !t.isEmpty())
+            held << QStringLiteral("%1 at %2").arg(t).arg(s.game.state().timeleft);
+    QCOMPARE(held.size(), 2);
+    QVERIFY2(held[0].startsWith(held[0].section(' ', -1) + " seconds left.") && held[0].section(' ', -1).toInt() < 30,
+             qPrintable(held.join('|')));
+    QCOMPARE(held[1], QStringLiteral("10 seconds left. at 10"));
+    QCOMPARE(event(std::nullopt), QStringLiteral("Time is up. Life lost, 2 lives left."));
+    QCOMPARE(qs(statusSentence(s.game)), QStringLiteral("Level 1, 2 lives left, score 0."));
+    // Every attempt has its own three marks.
+    event(ControlId{Control::Cmdtryagain});
+    ticks.clear();
+    while (s.game.controls().shown({Control::Cmdquit}))
+        if (const QString t = event(std::nullopt); !t.isEmpty())
+            ticks << t;
+    QCOMPARE(ticks, (QStringList{"60 seconds left.", "30 seconds left.", "10 seconds left.",
+                                 "Time is up. Life lost, 1 life left."}));
+}
+
+void AccessTest::focusMovesAreShort()
+{
+    // At level 19, every focus move by Tab or an arrow: within a comb only
+    // the name, to another comb its sides; with the role a reader adds, no
+    // move says more than 30 words.
+    Session s;
+    s.game.click({Control::Cmdstart});
+    for (int level = 1; level < kLevels; ++level) {
+        QVERIFY(solve(s.game));
+        s.game.click({Control::Cmdnext});
+    }
+    auto words = [](const std::string& text) { return qs(text).split(' ', Qt::SkipEmptyParts).size(); };
+    for (ControlId from : tabOrder()) {
+        if (!isCombButton(from.control))
+            continue;
+        for (ControlId to : tabOrder()) {
+            if (!isCombButton(to.control) || to == from)
+                continue;
+            const std::string said = focusDescription(s.game, from, to);
+            QCOMPARE(said.empty(), from.index == to.index);
+            QVERIFY2(words(accessibleName(s.game, to)) + 2 + words(said) <= 30, said.c_str());
+        }
+    }
+    // The short sides agree with the full description's count.
+    for (int c = 0; c < kCombs; ++c) {
+        const QString full = qs(accessibleDescription(s.game, {Control::Cmds, c}));
+        const QString brief = qs(focusDescription(s.game, std::nullopt, {Control::Cmds, c}));
+        const int facing = full.section(' ', 2, 2).toInt();
+        const int matching = full.section(' ', 0, 0).toInt();
+        const int unmatched = brief.contains(':') ? int(brief.section(':', 1).split(',').size()) : 0;
+        QCOMPARE(unmatched, facing - matching);
+    }
 }
 
 void AccessTest::readingOrderCoversEveryControl()

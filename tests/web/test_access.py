@@ -4,6 +4,7 @@ roles, names and descriptions the browser gives assistive technology the
 same as the core gives the window; its accessibility tree in the board's
 reading order, each node on the box it is drawn in; and the keys."""
 
+import re
 import unittest
 from pathlib import Path
 
@@ -57,6 +58,9 @@ def ax_node(page, name):
 
 
 class NamesTest(PageTestCase):
+    def focused(self):
+        return self.page.browser.js("return document.activeElement.id")
+
     def test_roles_names_and_descriptions(self):
         self.page.mouse("Cmdstart")
         self.page.mouse("Cmds1")
@@ -72,11 +76,12 @@ class NamesTest(PageTestCase):
                 elif name.startswith("Lblnumb"):
                     # The name is read out in place of the bare character.
                     self.assertEqual((role, spoken), ("image", model["names"][slot]))
-                if name[:4] == "Cmdv" or name[:4] == "Cmds" or name[:4] == "Cmdm":
-                    # Every comb button, focused or not, tells its comb's sides.
+                if (name[:4] == "Cmdv" or name[:4] == "Cmds" or name[:4] == "Cmdm") and name != self.focused():
+                    # Every comb button tells its comb's sides; the focused
+                    # one what its focus move said.
                     self.assertEqual(description, self.page.referee.ask(f"describe {slot}"))
                     self.assertEqual(pressed, ("true" if name == "Cmds1" else "false") if name[:4] == "Cmds" else None)
-        _, _, description, _ = ax_node(self.page, "Cmds1")
+        _, _, description, _ = ax_node(self.page, "Cmdv1")
         self.assertTrue(description.startswith("Picked to change place. "))
         _, _, board, _ = ax_node(self.page, "client")
         self.assertEqual(board, self.page.referee.ask("window"))
@@ -402,6 +407,8 @@ class KeyboardTest(PageTestCase):
             event(lambda: self.page.advance(1000))
         event(lambda: self.page.mouse("Cmdtryagain"))
         event(lambda: self.page.mouse("Cmdquit"))
+        # The game's own events; moves and the time left say theirs too.
+        seen = [t for t in seen if not t.startswith(("Turned", "Comb ")) and not re.match(r"^\d+ seconds? left\.$", t)]
         kinds = [t.split(",")[0].split(".")[0] for t in seen]
         self.assertEqual(kinds, ["Level 1", "Level solved", "Level 2", "Life lost", "Level 2", "Time is up",
                                  "Level 2", "Last life lost"], seen)
@@ -426,6 +433,77 @@ class KeyboardTest(PageTestCase):
                     moves += target is not None
         self.assertEqual(moves, 3 * (17 + 17 + 13 + 13))
         self.assertEqual(self.page.model["level"], 19)
+
+
+class PlayByKeysTest(PageTestCase):
+    """The status key, and level 10 played by keys alone from what the
+    accessibility tree and the live region say, the words counted: a focus
+    move says the name, the role and the description; a click what the
+    live region gets."""
+
+    def setUp(self):
+        super().setUp()
+        self.page.browser.js("window.__clicked = [];"
+                             "document.addEventListener('click', (e) => window.__clicked.push(e.target.closest('button').id), true);")
+
+    key = KeyboardTest.key
+    letter = KeyboardTest.letter
+    focused = KeyboardTest.focused
+    told = KeyboardTest.told
+    TAB = dict(key="Tab", code="Tab", windowsVirtualKeyCode=9)
+    F2 = dict(key="F2", code="F2", windowsVirtualKeyCode=113)
+
+    def status_key(self):
+        self.key(self.F2)
+        self.assertEqual(self.told(), self.page.referee.ask("status"))
+
+    def test_status_key_and_level_10_by_keys(self):
+        self.status_key()
+        self.assertTrue(self.told().startswith("No game running"), self.told())
+        self.key(self.letter("s", "KeyS"), clicks=["Cmdstart"])
+        for level in range(1, 10):
+            for name in self.page.solve():
+                self.page.mouse(name)
+            if level < 9:
+                self.key(self.letter("n", "KeyN"), clicks=["Cmdnext"])
+        self.page.browser.js("document.getElementById('Cmdnext').focus(); window.__clicked = [];")
+        self.key(KEYS["Space"], clicks=["Cmdnext"])
+        self.assertEqual(self.page.model["level"], 10)
+        self.assertTrue(self.told().startswith("Level 10, 11 combs in play"), self.told())
+        self.status_key()
+        self.assertRegex(self.told(), r"^Level 10, 200 seconds left, 3 lives, score \d+, \d+ of 21 seams match\.$")
+
+        comb = lambda name: name[4:] if name[:4] in ("Cmdv", "Cmds", "Cmdm") else None
+        words = {"focus": [], "click": []}
+        for target in self.page.solve():
+            for _ in range(80):
+                here = self.focused()
+                if here == target:
+                    break
+                self.key(self.TAB)
+                if not self.focused():
+                    continue  # past the last button, out of the page and back
+                role, name, description, _ = ax_node(self.page, self.focused())
+                said = len(name.split()) + 2 + len(description.split())
+                words["focus"].append(said)
+                if comb(self.focused()) is not None:
+                    # Within a comb only the name, and the tooltip that the
+                    # browser reads as a description when there is none; to
+                    # another comb its sides.
+                    tip = self.page.browser.js("return document.activeElement.title")
+                    self.assertEqual(description == tip, comb(here) == comb(self.focused()), (here, self.focused()))
+                self.assertLessEqual(said, 30, (name, description))
+            self.assertEqual(self.focused(), target)
+            self.key(KEYS["Space"], clicks=[target])
+            told = self.page.referee.ask("told")
+            self.assertEqual(self.told(), told)
+            self.assertTrue(told, f"the click on {target} says what it did")
+            words["click"].append(len(told.split()))
+        self.assertTrue(self.told().startswith("Level solved"), self.told())
+        for kind, counts in words.items():
+            counts.sort()
+            print(f"page level 10 {kind}: {len(counts)} events, words median {counts[(len(counts) - 1) // 2]},"
+                  f" worst {counts[-1]}", flush=True)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@
 //   reading | tab                             -> the slots in reading order, in Tab order
 //   model                                     -> the control model
 //   describe SLOT | window                    -> a control's or the window's description
-//   told                                      -> what the last click or tick announced
+//   told                                      -> what the last click or tick said
+//   status                                    -> the status key's sentence
 //   arrow SLOT DIR (0 left, 1 right, 2 up, 3 down) -> the slot an arrow key focuses, or null
 //   solve LEVEL TEXT0|TEXT1|...|TEXT119       -> the solving clicks' slots, or null
 //   hint                                      -> the turn-your-phone sentence
@@ -97,6 +98,7 @@ int main()
     testsupport::ManualClock clock;
     std::unique_ptr<Game> game;
     std::string told; // what the last event announced
+    std::unique_ptr<Narrator> narrator;
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
@@ -107,8 +109,10 @@ int main()
             long long ms = 0;
             in >> ms;
             clock.set(fromMs(ms));
-            if (command == "start")
+            if (command == "start") {
                 game = std::make_unique<Game>(clock.clock());
+                narrator = std::make_unique<Narrator>();
+            }
         } else if (command == "names") {
             reply = "[";
             for (int slot = 0; slot < kControlCount; ++slot) {
@@ -164,13 +168,17 @@ int main()
             int slot = -1;
             in >> slot;
             const Moment before = momentOf(*game);
-            if (slot >= 0 && slot < kControlCount)
+            told.clear();
+            if (slot >= 0 && slot < kControlCount) {
                 game->click(controlAt(slot));
-            told = announcement(before, *game);
+                told = narrator->told(before, *game, controlAt(slot));
+            }
         } else if (command == "tick") {
             const Moment before = momentOf(*game);
             game->tickCountdown();
-            told = announcement(before, *game);
+            told = narrator->told(before, *game, std::nullopt);
+        } else if (command == "status") {
+            reply = quoted(statusSentence(*game));
         } else if (command == "told") {
             reply = quoted(told);
         } else if (command == "arrow") {

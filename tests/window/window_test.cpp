@@ -171,6 +171,7 @@ private slots:
     void heldKeysPressOnce();
     void arrowsMoveByPlace();
     void oneFocusMoveAndAnnouncements();
+    void focusMovesOnNoTick();
     void pickedAndReadingOrder();
     void accessibleNamesAndTooltips_data();
     void accessibleNamesAndTooltips();
@@ -556,74 +557,127 @@ void WindowTest::arrowsMoveByPlace()
     QCOMPARE(int(w.game().state().level), kLevels);
 }
 
+namespace {
+
+// What the focused button gives a screen reader after each event: on a
+// focus move its name and description, otherwise its description when that
+// changed. The offscreen platform has no accessibility bridge, so the
+// toolkit's own events are not seen here; tests/a11y hears them for real.
+struct Listener : QObject {
+    QWidget* window = nullptr;
+    int focusMoves = 0;
+    QString last;
+    QStringList take()
+    {
+        QWidget* f = QApplication::focusWidget();
+        const QString description = f ? f->accessibleDescription() : QString();
+        QStringList out;
+        if (focusMoves)
+            out << f->accessibleName() + " | " + description;
+        else if (description != last)
+            out << description;
+        last = description;
+        focusMoves = 0;
+        return out;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        focusMoves += e->type() == QEvent::FocusIn && o->isWidgetType() && o->parent() == window;
+        return false;
+    }
+};
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
 void WindowTest::oneFocusMoveAndAnnouncements()
 {
-    // Every event that hides the focused button moves focus once, to the
-    // button that carries the event's sentence in its description; the
-    // value labels read as they show.
+    // Every event that hides the focused button moves focus once, and what
+    // each event says is heard once: with the name of the button taking
+    // focus, or as one new description of the focused one. Ticks say only
+    // the time left, at 60, 30 and 10 seconds.
     Frmvelmora& w = window();
-    struct FocusCount : QObject {
-        QObject* window = nullptr;
-        int count = 0;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            // Only the window's own widgets; the style sees the events too.
-            count += e->type() == QEvent::FocusIn && o->isWidgetType() && o->parent() == window;
-            return false;
-        }
-    } focusIns;
-    focusIns.window = &w;
-    qApp->installEventFilter(&focusIns);
-    auto spoken = [](QWidget* widget) {
-        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
-    };
-    QString told;
-    auto event = [&](auto&& act, int focusMoves) {
-        const Moment before = momentOf(w.game());
-        focusIns.count = 0;
-        act();
-        QCOMPARE(focusIns.count, focusMoves);
-        told = QString::fromStdString(announcement(before, w.game()));
-        if (!told.isEmpty())
-            QVERIFY2(spoken(QApplication::focusWidget()).startsWith(told), qPrintable(told));
-        for (Control value : {Control::Lblscore2, Control::Lbllevel2, Control::Lbltime2, Control::Lbllives2})
-            QCOMPARE(QAccessible::queryAccessibleInterface(w.widget({value}))->text(QAccessible::Name),
-                     QString::fromStdString(w.game().caption({value})));
-    };
+    Listener ear;
+    ear.window = &w;
+    qApp->installEventFilter(&ear);
     auto space = [&] { QTest::keyClick(w.windowHandle(), Qt::Key_Space); };
+    auto tab = [&] { QTest::keyClick(w.windowHandle(), Qt::Key_Tab); };
+    auto sides = [&](ControlId id) { return qs(focusDescription(w.game(), std::nullopt, id)); };
 
-    event(space, 1);
-    QCOMPARE(told, QStringLiteral("Level 1, 2 combs in play, 200 seconds."));
-    QVERIFY(spoken(w.widget({Control::Cmdv, 0})).endsWith(
-        QString::fromStdString(accessibleDescription(w.game(), {Control::Cmdv, 0}))));
-    // A turn keeps focus; the sentence has gone from the button.
-    event(space, 0);
-    QCOMPARE(told, QString());
-    QCOMPARE(spoken(w.widget({Control::Cmdv, 0})),
-             QString::fromStdString(accessibleDescription(w.game(), {Control::Cmdv, 0})));
-    event([&] { w.tickCountdown(); }, 0);
-    QCOMPARE(told, QString());
-    // The solving click, on a button that has focus already.
-    const auto clicks = testsupport::solvingClicks(sidesOnScreen(w), 1);
-    QVERIFY(clicks && !clicks->empty());
-    for (std::size_t i = 0; i + 1 < clicks->size(); ++i)
-        clickAt(w, (*clicks)[i]);
-    w.widget(clicks->back())->setFocus(Qt::TabFocusReason);
-    event([&] { clickAt(w, clicks->back()); }, 1);
-    QVERIFY(told.startsWith("Level solved"));
-    QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmdnext}));
-    event(space, 1);
-    QCOMPARE(told, QStringLiteral("Level 2, 3 combs in play, 200 seconds."));
-    event([&] { keyClick(w, 'Q'); }, 1);
-    QCOMPARE(told, QStringLiteral("Life lost, 2 lives left."));
-    event(space, 1);
-    QCOMPARE(told, QStringLiteral("Level 2, 3 combs in play, 150 seconds."));
-    for (int i = 0; i < 149; ++i)
-        event([&] { w.tickCountdown(); }, 0);
-    event([&] { w.tickCountdown(); }, 1);
-    QCOMPARE(told, QStringLiteral("Time is up. Life lost, 1 life left."));
-    QCOMPARE(QApplication::focusWidget(), w.widget({Control::Cmdtryagain}));
-    qApp->removeEventFilter(&focusIns);
+    space();
+    QCOMPARE(ear.focusMoves, 1);
+    QCOMPARE(ear.take(), QStringList{"Turn comb 4 backwards, anticlockwise | Level 1, 2 combs in play, 200 seconds. "
+                                     + sides({Control::Cmdv, 0})});
+    // The level's first ticks say nothing, the description included.
+    for (int i = 0; i < 3; ++i)
+        w.tickCountdown();
+    QCOMPARE(ear.take(), QStringList());
+    // A turn says so and gives the sides (the next would solve the level).
+    space();
+    ear.take();
+    QCOMPARE(QApplication::focusWidget()->accessibleDescription(), "Turned backwards. " + sides({Control::Cmdv, 0}));
+    // Within a comb only the name; to another comb its sides.
+    tab();
+    QCOMPARE(ear.take(), QStringList{"Change place of comb 4 | "});
+    tab();
+    QCOMPARE(ear.take(), QStringList{"Turn comb 4 forwards, clockwise | "});
+    tab();
+    QCOMPARE(ear.take(), QStringList{"Turn comb 5 backwards, anticlockwise | " + sides({Control::Cmdv, 1})});
+    // The status key, said on the focused button.
+    QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+    QCOMPARE(ear.take(), QStringList{qs(statusSentence(w.game()))});
+    QVERIFY(statusSentence(w.game()).starts_with("Level 1, 197 seconds left, 3 lives, score 0, "));
+    // A pick and its end, each heard once.
+    QTest::keyClick(w.windowHandle(), Qt::Key_Backtab);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Backtab);
+    ear.take();
+    space();
+    QCOMPARE(ear.take(), QStringList{"Comb 4 picked to change place."});
+    space();
+    QCOMPARE(ear.take(), QStringList{"Comb 4 no longer picked."});
+    // The time left at the three marks, once each, and nothing between.
+    QStringList ticks;
+    while (w.game().state().timeleft > 1) {
+        w.tickCountdown();
+        ticks << ear.take();
+    }
+    QCOMPARE(ticks, (QStringList{"60 seconds left.", "30 seconds left.", "10 seconds left."}));
+    w.tickCountdown();
+    QCOMPARE(ear.focusMoves, 1);
+    QCOMPARE(ear.take(), QStringList{"Try again | Time is up. Life lost, 2 lives left."});
+    // Try again: the level's sentence on the comb button taking focus.
+    space();
+    QCOMPARE(ear.take(), QStringList{"Turn comb 4 backwards, anticlockwise | Level 1, 2 combs in play, 150 seconds. "
+                                     + sides({Control::Cmdv, 0})});
+    // A time warning waits while the last words are still being said.
+    while (w.game().state().timeleft > 61)
+        w.tickCountdown();
+    ear.take();
+    QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+    QCOMPARE(ear.take(), QStringList{qs(statusSentence(w.game()))});
+    w.tickCountdown();
+    QCOMPARE(ear.take(), QStringList());
+    QStringList later;
+    for (int i = 0; i < 10; ++i) {
+        w.tickCountdown();
+        later << ear.take();
+    }
+    QCOMPARE(later.size(), 1);
+    QVERIFY2(later[0].endsWith(" seconds left.") && !later[0].startsWith("60 "), qPrintable(later[0]));
+    qApp->removeEventFilter(&ear);
+}
+
+void WindowTest::focusMovesOnNoTick()
+{
+    // With focus away from the buttons, a tick leaves it there.
+    Frmvelmora& w = window();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    w.setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), &w);
+    for (int i = 0; i < 3; ++i)
+        w.tickCountdown();
+    QCOMPARE(QApplication::focusWidget(), &w);
 }
 
 void WindowTest::pickedAndReadingOrder()
@@ -641,6 +695,19 @@ void WindowTest::pickedAndReadingOrder()
     clickAt(w, {Control::Cmds, 0});
     clickAt(w, {Control::Cmds, 1}); // the exchange ends the pick
     QVERIFY(!checked(0) && !checked(1));
+    // So do Quit and the clock running out.
+    clickAt(w, {Control::Cmds, 0});
+    QVERIFY(checked(0));
+    keyClick(w, 'Q');
+    QVERIFY(!checked(0));
+    keyClick(w, 'T');
+    clickAt(w, {Control::Cmds, 0});
+    QVERIFY(checked(0));
+    while (w.game().controls().shown({Control::Cmdquit}))
+        w.tickCountdown();
+    QVERIFY(!checked(0));
+    keyClick(w, 'T');
+    QVERIFY(!checked(0));
 
     // The tree lists the widgets in the core's reading order, whatever
     // their stacking.
