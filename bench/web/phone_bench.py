@@ -125,7 +125,8 @@ BLANK = HEAD.format("blank") + "<p>blank</p><div style='height:100vh'></div></ht
 
 def boxes_page(count, width, height, layer):
     """A page whose one button shows `count` positioned boxes of one
-    character each, in a face laid out once before, as the game's are;
+    character each, in a face laid out once before, as the game's are
+    (a tap by the gesture synthesizer brings no click, so its lift acts);
     with `layer`, the boxes are painted at load on a layer of their own,
     transparent, and the click only makes that layer opaque."""
     boxes = "".join(f'<div style="left:{(i * 37) % (width - 40)}px;top:{(i * 53) % (height - 80)}px">'
@@ -140,7 +141,10 @@ def boxes_page(count, width, height, layer):
             f"<button id=go style='position:absolute;left:{width // 2 - 100}px;top:{height - 45}px;"
             "width:200px;height:30px'>Show</button>"
             f"<div id=boxes {hidden}>{boxes}</div>"
-            f"<script>go.onclick = () => {{ {show}; }};</script></html>")
+            # As the game does: a finger's or pen's lift acts, the mouse's click.
+            f"<script>const show = () => {{ {show}; }};"
+            "go.onclick = (e) => { if (e.pointerType === 'mouse') show(); };"
+            "go.onpointerup = (e) => { if (e.pointerType !== 'mouse') show(); };</script></html>")
 
 
 class GamePage(Page):
@@ -224,14 +228,17 @@ def run_game(size, rate, taps):
                 untimed(name)
         time.sleep(0.2)
         timed("New game", "Cmdnew")
+        # Had a press missed or acted twice, what the page shows would part from the model's.
+        if page.read()["shown"] != page.referee.ask("model")["shown"]:
+            raise SystemExit(f"the page at {size[0]} does not show what its clicks should have")
         with_event_timing(page.browser, [r for records in out.values() for r in records])
         return title, drawn, out
     finally:
         page.close()
 
 
-def run_plain(size, rate, taps, url, at, presses=1):
-    """A fresh plain page (blank or boxes): its first paint and its clicks."""
+def run_plain(size, rate, taps, url, at):
+    """A fresh plain page (blank or boxes): its first paint and its first click."""
     _, width, height, scale, phone = size
     browser = Browser(width, height, scale, mobile=phone)
     try:
@@ -240,7 +247,10 @@ def run_plain(size, rate, taps, url, at, presses=1):
         browser.open(url)
         paint = wait(browser, FIRST_PAINT, timeout=60)
         settle(browser)
-        records = [press_at(browser, *at, phone, taps) for _ in range(presses)]
+        records = [press_at(browser, *at, phone, taps)]
+        if not browser.js("const b = document.getElementById('boxes');"
+                          "return !b || (!b.hidden && getComputedStyle(b).opacity === '1');"):
+            raise SystemExit(f"the boxes at {url} were not shown by the press")
         return paint, with_event_timing(browser, records)
     finally:
         browser.close()
