@@ -18,8 +18,8 @@ own frame is done before the release; a click is timed from its event's
 time stamp to the end of the main thread's work on the next frame. Beside
 each figure, medians of its parts: the delay to the first listener; the
 page's handlers; from them to the frame's callbacks (the wait for the next
-frame, and any style and layout the browser does before the callbacks,
-as for its hover test after a change under the pointer); from there to
+frame, and whatever the browser runs in it before them, which can be the
+style and layout of what the handlers changed); from there to
 the frame's work done (style, layout, paint); and the browser's Event
 Timing duration, to the frame on screen in steps of 8 ms (it reports
 none under 16 ms).
