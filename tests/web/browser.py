@@ -6,6 +6,7 @@ by the page tests and the page benchmark."""
 import os
 import shutil
 import tempfile
+import time
 from pathlib import Path
 
 from selenium import webdriver
@@ -73,6 +74,22 @@ class Browser:
         """A finger down and up at (x, y), CSS pixels."""
         self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def press_release_at(self, x, y, hold=0.1, pointer="mouse"):
+        """A left button, or a pen's tip (pointer "pen"), pressed at (x, y),
+        CSS pixels, and released `hold` seconds later, as a hand does: sent
+        back to back, the press's own frame would be timed with the release."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1,
+                     pointerType=pointer)
+            if kind == "mousePressed":
+                time.sleep(hold)
+
+    def tap_gesture_at(self, x, y, hold_ms=100):
+        """A finger's tap as the browser's own gesture synthesizer makes it.
+        It sends the lift on its next frame tick, stamped with the time it was
+        due, so up to a frame passes between the stamp and its delivery."""
+        self.cdp("Input.synthesizeTapGesture", x=x, y=y, duration=hold_ms, gestureSourceType="touch")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
