@@ -343,8 +343,8 @@ public:
     // What the page mirrors after an event, as one JSON text, where a call
     // for each field of each control took most of a turn's script:
     //   controls     the controls that changed since the last call, each
-    //                with the ModelMirror bits of what changed and its state
-    //                (control() below)
+    //                with the ModelMirror bits of what changed and the
+    //                fields of its state that changed (control() below)
     //   description  the window's progress text, when it changed
     //   combs        [comb, description] of each comb whose description
     //                changed; "" for a comb out of play
@@ -431,24 +431,31 @@ private:
     // The comb picked to change place, or -1.
     int picked() const { return m_game.state().changemode == 1 ? m_game.state().changefrom : -1; }
 
-    // One control: its slot, what changed, shown, enabled, its caption as
-    // shown (a button's without the access key's "&": text, the key letter's
-    // index or -1, and the key) and the name it speaks.
+    // One control: its slot, what changed, and of shown, enabled, its
+    // caption as shown (a button's without the access key's "&": text, the
+    // key letter's index or -1, and the key) and the name it speaks, those
+    // that `what` says changed. The name follows from the caption. A first
+    // Start changes two hundred controls, most of them only shown or only
+    // their text, and all of them sent whole made a text of some 22 KB.
     Json control(int slot, int what) const
     {
         const ControlId id = controlAt(slot);
-        const std::string& caption = m_game.caption(id);
-        const bool button = design(id.control).kind == ControlKind::Button;
-        const AccessKey split = button ? splitAccessKey(caption) : AccessKey{caption, -1, 0};
         Json out = Json::object();
         out.set("slot", slot);
         out.set("what", what);
-        out.set("shown", m_game.controls().shown(id));
-        out.set("enabled", m_game.controls().enabled(id));
-        out.set("text", split.text);
-        out.set("keyIndex", split.keyIndex);
-        out.set("key", split.key ? std::string(1, split.key) : std::string());
-        out.set("name", velmora::accessibleName(m_game, id));
+        if (what & kShownChanged)
+            out.set("shown", m_game.controls().shown(id));
+        if (what & kEnabledChanged)
+            out.set("enabled", m_game.controls().enabled(id));
+        if (what & kCaptionChanged) {
+            const std::string& caption = m_game.caption(id);
+            const bool button = design(id.control).kind == ControlKind::Button;
+            const AccessKey split = button ? splitAccessKey(caption) : AccessKey{caption, -1, 0};
+            out.set("text", split.text);
+            out.set("keyIndex", split.keyIndex);
+            out.set("key", split.key ? std::string(1, split.key) : std::string());
+            out.set("name", velmora::accessibleName(m_game, id));
+        }
         return out;
     }
 

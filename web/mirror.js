@@ -17,9 +17,10 @@ export function mirror(view, focused) {
     const { bits } = view;
     const update = JSON.parse(view.game.update());
     let held = false;
-    for (const control of update.controls) {
-        const { slot, what } = control;
-        view.model[slot] = control;
+    for (const change of update.controls) {
+        const { slot, what } = change;
+        // The core sends only the fields that changed.
+        const control = Object.assign(view.model[slot], change);
         const element = view.elements[slot];
         const hold = slot === focused && !(control.shown && control.enabled);
         held ||= hold;
