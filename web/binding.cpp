@@ -350,7 +350,11 @@ public:
     //                changed; "" for a comb out of play
     //   picked       the comb picked to change place, or -1
     //   announcement what the event told, or ""
-    std::string update()
+    // As UTF-8 bytes in a view of the module's memory, valid until the next
+    // call, for the page to decode at once: the binding walks a std::string
+    // in script a byte at a time before decoding it, and a first Start's is
+    // some 14,000 bytes.
+    val update()
     {
         Json out = Json::object();
         Json controls = Json::array();
@@ -378,7 +382,8 @@ public:
         out.set("combs", combs);
         out.set("picked", picked());
         out.set("announcement", m_told);
-        return out.str();
+        m_update = out.str();
+        return val(emscripten::typed_memory_view(m_update.size(), reinterpret_cast<const unsigned char*>(m_update.data())));
     }
 
     // The state of every control, or of the shown ones only, in slot order,
@@ -462,6 +467,7 @@ private:
     Game m_game;
     ModelMirror m_mirror;
     std::string m_told;
+    std::string m_update; // the last update()'s text, which its view shows
     // What update() last sent, to send only what changed.
     std::string m_description;
     std::string m_described[kCombs];

@@ -85,7 +85,7 @@ function rehearse(view) {
     const game = new view.core.Game();
     try {
         game.click(game.focusAfter(-1));
-        JSON.parse(game.update());
+        JSON.parse(new TextDecoder().decode(game.update()));
     } finally {
         game.delete();
     }

@@ -233,10 +233,21 @@ function textRendering(device) {
     return device === 1 ? 'auto' : 'geometricPrecision';
 }
 
-// Sets a box's font to a face at a scale, rendered as the toolkit would.
+// The font each box was last given by setFace().
+const boxFaces = new WeakMap();
+
+// Sets a box's font to a face at a scale, rendered as the toolkit would. A
+// side label's new text keeps its face, and setting the same font again
+// would still have the browser parse it, for each of the board's labels.
 function setFace(box, face, scale, device) {
-    box.style.font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
-    box.style.textRendering = textRendering(device);
+    const font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
+    const rendering = textRendering(device);
+    const last = boxFaces.get(box);
+    if (last && last.font === font && last.rendering === rendering)
+        return;
+    box.style.font = font;
+    box.style.textRendering = rendering;
+    boxFaces.set(box, { font, rendering });
 }
 
 // An unseen box to lay text out in for its measures; the caller removes it.
