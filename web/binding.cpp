@@ -380,14 +380,18 @@ public:
     // What the page mirrors after an event, as one JSON text, where a call
     // for each field of each control took most of a turn's script:
     //   controls     the controls that changed since the last call, each
-    //                with the ModelMirror bits of what changed and its state
-    //                (control() below)
+    //                with the ModelMirror bits of what changed and the
+    //                fields of its state that changed (control() below)
     //   description  the window's progress text, when it changed
     //   combs        [comb, description] of each comb whose description
     //                changed; "" for a comb out of play
     //   picked       the comb picked to change place, or -1
     //   announcement what the event told (Narrator::told()), or ""
-    std::string update()
+    // As UTF-8 bytes in a view of the module's memory, valid until the next
+    // call, for the page to decode at once: the binding walks a std::string
+    // in script a byte at a time before decoding it, and a first Start's is
+    // some 14,000 bytes.
+    val update()
     {
         Json out = Json::object();
         Json controls = Json::array();
@@ -415,7 +419,8 @@ public:
         out.set("combs", combs);
         out.set("picked", pickedComb(m_game.state()));
         out.set("announcement", m_told);
-        return out.str();
+        m_update = out.str();
+        return val(emscripten::typed_memory_view(m_update.size(), reinterpret_cast<const unsigned char*>(m_update.data())));
     }
 
     // The state of every control, or of the shown ones only, in slot order,
@@ -466,24 +471,31 @@ public:
     }
 
 private:
-    // One control: its slot, what changed, shown, enabled, its caption as
-    // shown (a button's without the access key's "&": text, the key letter's
-    // index or -1, and the key) and the name it speaks.
+    // One control: its slot, what changed, and of shown, enabled, its
+    // caption as shown (a button's without the access key's "&": text, the
+    // key letter's index or -1, and the key) and the name it speaks, those
+    // that `what` says changed. The name follows from the caption. A first
+    // Start changes two hundred controls, most of them only shown or only
+    // their text, and all of them sent whole made a text of some 22 KB.
     Json control(int slot, int what) const
     {
         const ControlId id = controlAt(slot);
-        const std::string& caption = m_game.caption(id);
-        const bool button = design(id.control).kind == ControlKind::Button;
-        const AccessKey split = button ? splitAccessKey(caption) : AccessKey{caption, -1, 0};
         Json out = Json::object();
         out.set("slot", slot);
         out.set("what", what);
-        out.set("shown", m_game.controls().shown(id));
-        out.set("enabled", m_game.controls().enabled(id));
-        out.set("text", split.text);
-        out.set("keyIndex", split.keyIndex);
-        out.set("key", split.key ? std::string(1, split.key) : std::string());
-        out.set("name", velmora::accessibleName(m_game, id));
+        if (what & kShownChanged)
+            out.set("shown", m_game.controls().shown(id));
+        if (what & kEnabledChanged)
+            out.set("enabled", m_game.controls().enabled(id));
+        if (what & kCaptionChanged) {
+            const std::string& caption = m_game.caption(id);
+            const bool button = design(id.control).kind == ControlKind::Button;
+            const AccessKey split = button ? splitAccessKey(caption) : AccessKey{caption, -1, 0};
+            out.set("text", split.text);
+            out.set("keyIndex", split.keyIndex);
+            out.set("key", split.key ? std::string(1, split.key) : std::string());
+            out.set("name", velmora::accessibleName(m_game, id));
+        }
         return out;
     }
 
@@ -491,6 +503,7 @@ private:
     ModelMirror m_mirror;
     Narrator m_narrator;
     std::string m_told;
+    std::string m_update; // the last update()'s text, which its view shows
     // What update() last sent, to send only what changed.
     std::string m_description;
     std::string m_described[kCombs];

@@ -68,12 +68,26 @@ async function start() {
             // The title's own are placed already, and again by any resize.
             place(view, (slot) => !early[slot]);
             readyFonts(view);
+            rehearse(view);
             // The whole page is built and placed: what the tests wait for.
             performance.mark('velmora-ready');
         });
     } catch (error) {
         notice(kCannotStart);
         throw error;
+    }
+}
+
+// Presses Start once on a scratch game of the core, which nothing shows or
+// speaks: the core compiles each function of its code on its first call,
+// and the first Start would otherwise wait for the click's and update()'s.
+function rehearse(view) {
+    const game = new view.core.Game();
+    try {
+        game.click(game.focusAfter(-1, false));
+        JSON.parse(new TextDecoder().decode(game.update()));
+    } finally {
+        game.delete();
     }
 }
 

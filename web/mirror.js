@@ -2,6 +2,9 @@
 // touching only what the core says changed, as the window's refresh() does.
 import { setCaption, setControlShown, setLabelText } from './build.js';
 
+// update() hands its text over as UTF-8 bytes.
+const kUtf8 = new TextDecoder();
+
 // Reads the state of every control, or of the shown ones only, into the
 // model; before any event, or between events.
 export function readModel(view, shownOnly) {
@@ -15,11 +18,12 @@ export function readModel(view, shownOnly) {
 // change and a style update of its own.
 export function mirror(view, focused) {
     const { bits } = view;
-    const update = JSON.parse(view.game.update());
+    const update = JSON.parse(kUtf8.decode(view.game.update()));
     let held = false;
-    for (const control of update.controls) {
-        const { slot, what } = control;
-        view.model[slot] = control;
+    for (const change of update.controls) {
+        const { slot, what } = change;
+        // The core sends only the fields that changed.
+        const control = Object.assign(view.model[slot], change);
         const element = view.elements[slot];
         const hold = slot === focused && !(control.shown && control.enabled);
         held ||= hold;

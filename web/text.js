@@ -233,10 +233,21 @@ function textRendering(device) {
     return device === 1 ? 'auto' : 'geometricPrecision';
 }
 
-// Sets a box's font to a face at a scale, rendered as the toolkit would.
+// The font each box was last given by setFace().
+const boxFaces = new WeakMap();
+
+// Sets a box's font to a face at a scale, rendered as the toolkit would. A
+// side label's new text keeps its face, and setting the same font again
+// would still have the browser parse it, for each of the board's labels.
 function setFace(box, face, scale, device) {
-    box.style.font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
-    box.style.textRendering = textRendering(device);
+    const font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
+    const rendering = textRendering(device);
+    const last = boxFaces.get(box);
+    if (last && last.font === font && last.rendering === rendering)
+        return;
+    box.style.font = font;
+    box.style.textRendering = rendering;
+    boxFaces.set(box, { font, rendering });
 }
 
 // An unseen box to lay text out in for its measures; the caller removes it.
@@ -263,22 +274,31 @@ export function measureBaselines(faces, scale, device) {
     probe.remove();
 }
 
-// Lays out a character in each font kind, unseen, once per scale: a font's
-// first use at a size costs more than a whole board's layout, and would
-// fall on Start; run once the title screen is drawn, it falls on no input.
+// Lays out every character the page draws in each font as the page sets it,
+// unseen, once per scale: a font's first use at a size, and each glyph's
+// first shaping in it, cost more than a whole board's layout and would fall
+// on Start; run once the title screen is drawn, they fall on no input. Both
+// the drawn glyphs' faces and each kind's font, in which the unseen text for
+// speech is laid out, are readied.
 export function readyFonts(view) {
-    const { root, design, text } = view;
+    const { root, text } = view;
     const key = `${view.arrangement.kind} ${text.scale} ${text.dpr}`;
     if (!text.device || text.ready === key)
         return;
     // In the client area, where the controls' fonts are defined.
     const probe = makeProbe(root);
-    for (let i = 0; i < design.fonts.length; i += 1) {
-        const box = document.createElement('span');
-        box.style.font = `var(--font-${i})`;
-        box.textContent = 'x';
-        probe.append(box);
-    }
+    text.faces.forEach((face, i) => {
+        // Apart, as the ink draws them: each is then a word of its own,
+        // and the browser keeps a word's shaping.
+        const characters = [...face.advances.keys()].join(' ');
+        const glyphs = document.createElement('span');
+        setFace(glyphs, face, text.scale, text.device);
+        glyphs.textContent = characters;
+        const kind = document.createElement('span');
+        kind.style.font = `var(--font-${i})`;
+        kind.textContent = characters;
+        probe.append(glyphs, kind);
+    });
     probe.getBoundingClientRect();
     probe.remove();
     text.ready = key;

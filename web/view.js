@@ -19,7 +19,7 @@
 //             (null before the first)
 //   game      the core's running game (a core.Game): events and the model
 //   model     slot → that control as last mirrored from the core (a
-//             snapshot, then each event's update): { shown, enabled, text,
+//             snapshot, then the fields each event's update changed): { shown, enabled, text,
 //             keyIndex, key, name }, a button's text without the "&"; until
 //             the whole page is built, only the shown controls
 //   bits      the core's change bits for what mirror() reads: shown, enabled,
