@@ -43,26 +43,35 @@ std::string capitalised(std::string_view word)
     return text;
 }
 
-// Only the sides that face a comb in play: the others never count, and at
-// the first levels they are most of the six, so naming them would bury the
-// few that matter.
-std::string describeSides(const Game& game, int comb)
+// Calls `visit(k, own, theirs, neighbour)` for each side k of `comb` that
+// faces a comb in play, with the two characters of that seam: the other
+// sides never count, and at the first levels they are most of the six.
+template <typename Visit>
+void forFacingSides(const Game& game, int comb, Visit visit)
 {
     const Board& board = game.board();
-    std::string sides;
-    int facingCount = 0;
-    int matching = 0;
     for (int k = 0; k < kSidesPerComb; ++k) {
         const int s = sideNumber(comb, k);
         const int neighbour = kFacing[s];
         if (neighbour == kFreeSide || !inPlay(game, neighbour))
             continue;
-        const int facing = sideNumber(neighbour, (k + 3) % kSidesPerComb);
-        ++facingCount;
-        matching += board.side(s) == board.side(facing);
-        sides += ' ' + capitalised(kSideWords[k]) + ' ' + std::string(spoken(board.side(s))) + ", "
-            + combName(neighbour) + " has " + std::string(spoken(board.side(facing))) + '.';
+        visit(k, board.side(s), board.side(sideNumber(neighbour, (k + 3) % kSidesPerComb)), neighbour);
     }
+}
+
+// Only the sides that face a comb in play, so that naming the others does
+// not bury the few that matter.
+std::string describeSides(const Game& game, int comb)
+{
+    std::string sides;
+    int facingCount = 0;
+    int matching = 0;
+    forFacingSides(game, comb, [&](int k, const auto& own, const auto& theirs, int neighbour) {
+        ++facingCount;
+        matching += own == theirs;
+        sides += ' ' + capitalised(kSideWords[k]) + ' ' + std::string(spoken(own)) + ", " + combName(neighbour)
+            + " has " + std::string(spoken(theirs)) + '.';
+    });
     const std::string count = std::to_string(matching) + " of " + std::to_string(facingCount);
     return count + (facingCount == 1 ? " facing side matches." : " facing sides match.") + sides;
 }
@@ -88,26 +97,19 @@ int wordCount(std::string_view text)
 // are only counted, which keeps the busiest comb under the word budget.
 std::string shortSides(const Game& game, int comb)
 {
-    const Board& board = game.board();
     std::string unmatched;
     int facingCount = 0;
     int matching = 0;
-    for (int k = 0; k < kSidesPerComb; ++k) {
-        const int s = sideNumber(comb, k);
-        const int neighbour = kFacing[s];
-        if (neighbour == kFreeSide || !inPlay(game, neighbour))
-            continue;
-        const int facing = sideNumber(neighbour, (k + 3) % kSidesPerComb);
+    forFacingSides(game, comb, [&](int k, const auto& own, const auto& theirs, int) {
         ++facingCount;
-        if (board.side(s) == board.side(facing)) {
+        if (own == theirs) {
             ++matching;
-            continue;
+            return;
         }
         if (!unmatched.empty())
             unmatched += ", ";
-        unmatched += std::string(kSideWords[k]) + ' ' + std::string(spoken(board.side(s))) + ' '
-            + std::string(spoken(board.side(facing)));
-    }
+        unmatched += std::string(kSideWords[k]) + ' ' + std::string(spoken(own)) + ' ' + std::string(spoken(theirs));
+    });
     if (matching == facingCount)
         return "All " + std::to_string(facingCount) + " match.";
     if (matching == 0)

@@ -84,6 +84,19 @@ std::string env(const char* name)
     return value ? value : "";
 }
 
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return pieces;
+        start = end + 1;
+    }
+}
+
 std::string printable(const std::string& text)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -380,15 +393,7 @@ std::vector<std::string> platformsToTry(const std::string& chosen)
         entries.emplace_back("xcb");
         return entries;
     }
-    std::size_t start = 0;
-    while (start <= chosen.size()) {
-        std::size_t end = chosen.find(';', start);
-        if (end == std::string::npos)
-            end = chosen.size();
-        entries.push_back(chosen.substr(start, end - start));
-        start = end + 1;
-    }
-    return entries;
+    return startup::split(chosen, ';');
 }
 
 std::string pluginOf(const std::string& entry)

@@ -58,12 +58,7 @@ bool unixSocketOf(const std::string& entry, sockaddr_un* address, socklen_t* len
         return false;
     std::string path;
     bool abstract = false;
-    std::size_t start = 5;
-    while (start < entry.size()) {
-        std::size_t end = entry.find(',', start);
-        if (end == std::string::npos)
-            end = entry.size();
-        const std::string pair = entry.substr(start, end - start);
+    for (const std::string& pair : startup::split(entry.substr(5), ',')) {
         const std::size_t equals = pair.find('=');
         const std::string key = pair.substr(0, equals);
         const std::string value = equals == std::string::npos ? "" : addressValue(pair.substr(equals + 1));
@@ -75,7 +70,6 @@ bool unixSocketOf(const std::string& entry, sockaddr_un* address, socklen_t* len
         } else if (key == "runtime" && value == "yes" && !env("XDG_RUNTIME_DIR").empty()) {
             path = env("XDG_RUNTIME_DIR") + "/bus";
         }
-        start = end + 1;
     }
     const std::size_t offset = abstract ? 1 : 0;
     if (path.empty() || path.size() + offset >= sizeof address->sun_path)
@@ -93,13 +87,7 @@ bool unixSocketOf(const std::string& entry, sockaddr_un* address, socklen_t* len
 // any bus answers with a REJECTED line), and waits for the reply.
 BusAnswer probeBus(const std::string& addresses)
 {
-    std::size_t start = 0;
-    while (start < addresses.size()) {
-        std::size_t end = addresses.find(';', start);
-        if (end == std::string::npos)
-            end = addresses.size();
-        const std::string entry = addresses.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& entry : startup::split(addresses, ';')) {
         if (entry.empty())
             continue;
         sockaddr_un address {};

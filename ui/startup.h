@@ -4,11 +4,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmora::ui::startup {
 
 // The variable's value, or "" when unset.
 std::string env(const char* name);
+
+// `text` cut at each `separator`, empty pieces kept: "a;;b;" gives "a", "",
+// "b", "". The lists of the environment (platforms, bus addresses and their
+// key=value pairs) are read this way.
+std::vector<std::string> split(const std::string& text, char separator);
 
 // A name from the environment, or a server's words, as it can be shown in
 // the one line: a newline in it would make two lines, and an escape sequence

@@ -27,8 +27,17 @@ struct Session {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-
-
+// From level 1 in play to the last level in play, each level solved and
+// Next level pressed; false if a board cannot be solved.
+bool playToLastLevel(Game& game)
+{
+    for (int level = 1; level < kLevels; ++level) {
+        if (!solve(game))
+            return false;
+        game.click({Control::Cmdnext});
+    }
+    return true;
+}
 
 } // namespace
 
@@ -339,10 +348,7 @@ void AccessTest::arrowsFollowTheBoard()
     // the other way round.
     Session s;
     s.game.click({Control::Cmdstart});
-    for (int level = 1; level < kLevels; ++level) {
-        QVERIFY(solve(s.game));
-        s.game.click({Control::Cmdnext});
-    }
+    QVERIFY(playToLastLevel(s.game));
     const auto& a = layout::kAnchors;
     const int topY = a[kReadingOrder[0]].y;
     const int lastX = a[kReadingOrder[6]].x;
@@ -493,10 +499,7 @@ void AccessTest::focusMovesAreShort()
     // move says more than 30 words.
     Session s;
     s.game.click({Control::Cmdstart});
-    for (int level = 1; level < kLevels; ++level) {
-        QVERIFY(solve(s.game));
-        s.game.click({Control::Cmdnext});
-    }
+    QVERIFY(playToLastLevel(s.game));
     auto words = [](const std::string& text) { return qs(text).split(' ', Qt::SkipEmptyParts).size(); };
     for (ControlId from : tabOrder()) {
         if (!isCombButton(from.control))
