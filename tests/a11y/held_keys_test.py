@@ -5,41 +5,14 @@ them as a release and a press, which the toolkit does not always flag); a
 quick double press still clicks twice. Clicks are counted by what the game
 shows and says through AT-SPI. Run by run-screen-reader-test.sh."""
 
-import os
 import subprocess
 import sys
-import tempfile
 import time
 
 import pyatspi
 
 import screen_reader_test as sr
-from screen_reader_test import check, pump, showing, wait_for
-
-heard = []  # ("focus", name, description) or ("said", name, description), as a screen reader takes them
-locus = [None]
-
-
-def on_focus(event):
-    if not event.detail1:
-        return
-    try:
-        name, description = event.source.name, event.source.description
-    except Exception:
-        return
-    locus[0] = name
-    heard.append(("focus", name, description))
-
-
-def on_description(event):
-    try:
-        name = event.source.name
-        description = event.any_data if isinstance(event.any_data, str) else event.source.description
-    except Exception:
-        return
-    # A description change is spoken only on the object that has focus.
-    if name == locus[0]:
-        heard.append(("said", name, description))
+from screen_reader_test import check, heard, pump, showing, wait_for
 
 
 def settle(seconds=0.4):
@@ -89,19 +62,9 @@ def solves(frame, number, turned):
 
 
 def main():
-    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
-    with tempfile.TemporaryDirectory() as runtime:
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
-        game = subprocess.Popen([sr.GAME], env=env)
-        try:
-            play(game)
-        finally:
-            game.terminate()
-            try:
-                game.wait(10)
-            except subprocess.TimeoutExpired:
-                game.kill()
+    sr.listen_as_reader()
+    with sr.game_running() as game:
+        play(game)
 
 
 def play(game):

@@ -17,38 +17,14 @@ import re
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 import pyatspi
 
 import screen_reader_test as sr
-from screen_reader_test import check, pump, showing, wait_for
+from screen_reader_test import check, heard, locus, pump, showing, wait_for
 
-heard = []
-locus = [None]
 T0 = time.monotonic()
-
-
-def on_focus(event):
-    if not event.detail1:
-        return
-    try:
-        name, description = event.source.name, event.source.description
-    except Exception:
-        return
-    locus[0] = name
-    heard.append(("focus", name, description))
-
-
-def on_description(event):
-    try:
-        name = event.source.name
-        description = event.any_data if isinstance(event.any_data, str) else event.source.description
-    except Exception:
-        return
-    if name == locus[0]:
-        heard.append(("said", name, description))
 
 
 def words(item):
@@ -109,21 +85,13 @@ def comb_of(name):
 
 
 def main():
-    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
+    sr.listen_as_reader()
     solver = subprocess.Popen([os.environ["VELMORA_SOLVER"]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-    with tempfile.TemporaryDirectory() as runtime:
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
-        game = subprocess.Popen([sr.GAME], env=env)
-        try:
+    try:
+        with sr.game_running() as game:
             play(game, solver)
-        finally:
-            game.terminate()
-            solver.terminate()
-            try:
-                game.wait(10)
-            except subprocess.TimeoutExpired:
-                game.kill()
+    finally:
+        solver.terminate()
 
 
 def play(game, solver):
