@@ -68,11 +68,9 @@ def main():
 
 
 def play(game):
-    frame = wait_for("the game's window on the accessibility bus", lambda: sr.find_frame(game.pid), 20)
+    frame = sr.window_of(game)
     if frame is None:
         return
-    subprocess.run(["xdotool", "search", "--sync", "--name", "^Velmora$", "windowfocus", "--sync"],
-                   check=False, timeout=20)
     wait_for("Start to have focus", lambda: sr.focused_button(frame, "Start"))
     take()
 

@@ -268,6 +268,17 @@ def game_running():
                 game.kill()
 
 
+def window_of(game):
+    """The game's window once it is on the accessibility bus, with the
+    keyboard; None (a failed check) if it never comes."""
+    frame = wait_for("the game's window on the accessibility bus", lambda: find_frame(game.pid), 20)
+    if frame is not None:
+        # No window manager runs here: give the window the keyboard as one would.
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^Velmora$", "windowfocus", "--sync"],
+                       check=False, timeout=20)
+    return frame
+
+
 def main():
     pyatspi.Registry.registerEventListener(on_description_changed, "object:property-change:accessible-description")
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
@@ -294,12 +305,9 @@ def event(frame, act, what, told=None, moves=1):
 
 
 def play(game):
-    frame = wait_for("the game's window on the accessibility bus", lambda: find_frame(game.pid), 20)
+    frame = window_of(game)
     if frame is None:
         return
-    # No window manager runs here: give the window the keyboard as one would.
-    subprocess.run(["xdotool", "search", "--sync", "--name", "^Velmora$", "windowfocus", "--sync"],
-                   check=False, timeout=20)
     check(frame.getRole() == pyatspi.ROLE_FRAME, "the window reads as a frame, not %s" % frame.getRoleName())
     check(frame.description == "", "no progress told on the title screen")
     wait_for("Start to have focus on the title screen", lambda: focused_button(frame, "Start"))
