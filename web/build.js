@@ -21,11 +21,15 @@ export function setControlShown(view, slot) {
     setShown(view.elements[slot], shown);
     if (view.borders[slot])
         setShown(view.borders[slot], shown);
+    // A label's look is painted on the labels' canvas.
+    if (view.design.controls[slot].kind === 'label')
+        drawText(view, slot);
 }
 
 // Fills a button with its caption, the access key's letter underlined. One
 // span holds it all, for speech: in a flex box each child would be read as a
-// word. Its own glyphs are not shown; drawText() draws them beside it.
+// word. Its own glyphs are not shown; drawText() paints them on the button's
+// canvas, which stays.
 export function setCaption(view, slot) {
     const element = view.elements[slot];
     const caption = view.model[slot];
@@ -38,7 +42,11 @@ export function setCaption(view, slot) {
         key.textContent = text[caption.keyIndex];
         span.append(text.slice(0, caption.keyIndex), key, text.slice(caption.keyIndex + 1));
     }
-    element.replaceChildren(span);
+    const canvas = element.querySelector(':scope > canvas');
+    if (canvas)
+        element.replaceChildren(span, canvas);
+    else
+        element.replaceChildren(span);
     drawText(view, slot);
 }
 
@@ -95,7 +103,7 @@ function makeLabel(entry) {
 
 // A side label shows one character and speaks its comb and side: the label
 // is an image of its character, named by the core, so its accessible box is
-// the box drawn; the character itself is hidden from speech.
+// the box drawn; the character itself is not laid out, only painted.
 export function setLabelText(view, slot) {
     const label = view.elements[slot];
     const control = view.model[slot];
@@ -118,13 +126,15 @@ function insertInOrder(parent, list, end) {
     parent.insertBefore(pending, end);
 }
 
-// One label or button, stacked and named as the window's widget is.
+// One label or button, stacked and named as the window's widget is; their
+// looks on the canvases are stacked alike (text.js).
 function makeControl(view, entry, slot) {
     if (entry.kind === 'button') {
         const button = makeButton(view, entry, slot);
-        // Buttons above labels and lines, in Tab order; within a comb red,
-        // yellow, green, the right one on top where they overlap.
-        button.style.zIndex = String(view.design.controls.length + 1 + view.design.tabOrder.indexOf(slot));
+        // Buttons above labels, lines and the labels' canvas, in Tab order;
+        // within a comb red, yellow, green, the right one on top where they
+        // overlap.
+        button.style.zIndex = String(view.design.controls.length + 2 + view.design.tabOrder.indexOf(slot));
         button.disabled = !view.model[slot].enabled;
         // The picked state is a pressed state: every change-place
         // button says whether it is pressed.
@@ -143,7 +153,6 @@ function makeControl(view, entry, slot) {
     view.elements[slot] = label;
     if (entry.name.startsWith('Lblnumb')) {
         label.setAttribute('role', 'img');
-        label.firstChild.classList.add('glyph');
         label.firstChild.setAttribute('aria-hidden', 'true');
     }
     setLabelText(view, slot);

@@ -1,6 +1,7 @@
 // Mirrors the core's control model into the elements after each event,
 // touching only what the core says changed, as the window's refresh() does.
 import { setCaption, setControlShown, setLabelText } from './build.js';
+import { paintInk } from './text.js';
 
 // update() hands its text over as UTF-8 bytes.
 const kUtf8 = new TextDecoder();
@@ -40,6 +41,7 @@ export function mirror(view, focused) {
     }
     if (update.description !== undefined)
         view.windowDescription.textContent = update.description;
+    paintInk(view);
     describeCombs(view, update);
     announce(view, update.announcement);
     return held;

@@ -1,8 +1,8 @@
 // Places the page's elements in the arrangement the core picks for the
 // viewport, at the scale it allows: each line a path of the device-pixel
 // runs the core steps it into, the same runs the window fills; each box on
-// device pixels; each text redrawn for the scale.
-import { drawText, fontFamily, measureBaselines, textFaces } from './text.js';
+// device pixels; each text painted again for the scale.
+import { drawText, fontFamily, paintInk, sizeInk, textFaces } from './text.js';
 
 // Whether the primary pointer is a finger's, as the core's rule asks.
 export function coarsePointer() {
@@ -42,11 +42,10 @@ export function place(view, wanted = () => true) {
         root.style.setProperty(`--font-${i}`,
             `${font.bold ? 700 : 400} ${arrangement.fonts[i] * scale}px ${fontFamily(font)}`);
     });
-    // A forced layout of the whole page: only when the fonts' size changed,
-    // not when the rest of the page is placed at the same scale.
-    if (view.text.scale !== scale || view.text.dpr !== dpr || !view.text.device)
-        measureBaselines(view.text.faces, scale, device);
+    const fresh = view.text.scale !== scale || view.text.dpr !== dpr || !view.text.device;
     Object.assign(view.text, { device, dpr, scale });
+    if (fresh)
+        sizeInk(view, width, height);
 
     // The SVG's units are device pixels, so each run is whole pixels.
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -81,4 +80,5 @@ export function place(view, wanted = () => true) {
         if (entry.kind === 'label' || model[slot].text)
             drawText(view, slot);
     });
+    paintInk(view);
 }

@@ -107,57 +107,33 @@ function textRect(view, entry, rect) {
     return { x, y, w, h };
 }
 
-// Puts a box at a position in CSS pixels that may fall between two: the
-// browser snaps a box's position there to a whole CSS pixel, but moves it by
-// a transform exactly.
-function placeBox(box, left, top) {
-    const x = Math.floor(left);
-    const y = Math.floor(top);
-    box.style.left = `${x}px`;
-    box.style.top = `${y}px`;
-    box.style.transform = left === x && top === y ? '' : `translate(${left - x}px, ${top - y}px)`;
-}
-
 // Where the toolkit puts the glyphs of `text` in control `slot` at the
-// current scale, in CSS pixels from the element's padding box: each glyph's
-// pen position (x, none for a space), the top of a glyph's box (top, a
-// whole pixel, and shift, the transform that moves it the rest of the way
-// to the device pixel), and for an access key its underline's box.
+// current scale, in device pixels from the client area's corner: each
+// glyph's pen position (x, none for a space), the baseline (a whole device
+// pixel) and, for an access key, its underline's box.
 function lineAt(view, slot, text, keyIndex) {
-    const { faces, device, dpr } = view.text;
+    const { faces, device } = view.text;
     const entry = view.design.controls[slot];
     const face = faces[entry.font];
     const line = shapeLine(face, text, keyIndex);
-    const rect = view.arrangement.rects[slot];
-    const r = textRect(view, entry, rect);
+    const r = textRect(view, entry, view.arrangement.rects[slot]);
     let left = r.x * 64; // 1/64 pixel, as the toolkit's fixed point
     if (entry.align === 'right')
         left += r.w * 64 - line.advance;
     else if (entry.align === 'center')
         left += (r.w * 64 - line.advance) / 2;
     const baseline = r.y * 64 + (r.h * 64 - (face.ascent + face.descent)) / 2 + face.ascent;
-    // Device pixels from the element's padding box, where its children sit;
-    // no control has a CSS border (a bordered label's is in the SVG).
-    const originX = Math.round(rect.x * device);
-    const originY = Math.round(rect.y * device);
     const toDevice = (v) => Math.round(v * device); // 1/64 layout pixel to 1/64 device pixel
-    const baselineY = Math.floor((toDevice(baseline) + 32) / 64);
-    // The browser puts a text's baseline on a whole CSS pixel from its box
-    // and moves it by a transform to the device pixel.
-    const top = (baselineY - originY) / dpr - face.baseline;
-    const wholeTop = Math.floor(top);
     const x = [];
-    for (let i = 0; i < text.length; i += 1) {
-        const quarter = Math.floor(toDevice(left + line.x[i]) / 16) / 4;
-        x.push(text[i] === ' ' ? null : (quarter - originX) / dpr);
-    }
+    for (let i = 0; i < text.length; i += 1)
+        x.push(text[i] === ' ' ? null : Math.floor(toDevice(left + line.x[i]) / 16) / 4);
     let underline = null;
     if (keyIndex >= 0) {
         // The toolkit's underline: from the whole pixel left of the letter's
         // pen to that after its advance, centred half a pixel below the
         // rounded-up underline offset, one pen width thick, unsmoothed.
-        const x0 = Math.floor((left + line.x[keyIndex]) / 64);
-        const x1 = Math.floor((left + line.x[keyIndex] + (face.advances.get(text[keyIndex]) ?? 0)) / 64);
+        const x0 = Math.round(Math.floor((left + line.x[keyIndex]) / 64) * device);
+        const x1 = Math.round(Math.floor((left + line.x[keyIndex] + (face.advances.get(text[keyIndex]) ?? 0)) / 64) * device);
         let offset = Math.ceil(face.underlineOffset / 64) + 0.5;
         if (face.underlineOffset <= face.descent)
             offset = Math.min(offset, face.descent / 64 - 0.5);
@@ -165,66 +141,23 @@ function lineAt(view, slot, text, keyIndex) {
         const half = face.underlineWidth / 64 * device / 2;
         const y0 = Math.round(centre - half);
         const y1 = Math.max(y0 + 1, Math.round(centre + half));
-        underline = {
-            left: (Math.round(x0 * device) - originX) / dpr,
-            top: (y0 - originY) / dpr,
-            width: (Math.round(x1 * device) - Math.round(x0 * device)) / dpr,
-            height: (y1 - y0) / dpr,
-        };
+        underline = { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
     }
-    return { face, x, top: wholeTop, shift: top === wholeTop ? '' : `translateY(${top - wholeTop}px)`, underline };
+    return { face, x, baseline: Math.floor((toDevice(baseline) + 32) / 64), underline };
 }
 
-// Redraws the glyphs of a control's text for the current scale. A side
-// label shows one character and speaks its name instead, so its text's own
-// span is that glyph, placed; any other text keeps its span for speech,
-// unseen, and has its glyphs drawn one by one in an ink layer over it.
-export function drawText(view, slot) {
-    const { device, scale } = view.text;
-    if (!device) // not placed yet; place() draws every text
-        return;
-    const element = view.elements[slot];
-    const caption = view.model[slot];
-    const text = caption.text;
-    const keyIndex = element instanceof HTMLButtonElement ? caption.keyIndex : -1;
-    const at = lineAt(view, slot, text, keyIndex);
-    const glyph = element.firstChild;
-    if (glyph.classList.contains('glyph')) {
-        setFace(glyph, at.face, scale, device);
-        glyph.style.left = `${at.x[0] ?? 0}px`;
-        glyph.style.top = `${at.top}px`;
-        glyph.style.transform = at.shift;
-        return;
-    }
-    let ink = element.querySelector(':scope > .ink');
-    if (!ink) {
-        ink = document.createElement('span');
-        ink.className = 'ink';
-        ink.setAttribute('aria-hidden', 'true');
-        element.append(ink);
-    }
-    const parts = [];
-    at.x.forEach((x, i) => {
-        if (x === null)
-            return;
-        const glyph = document.createElement('span');
-        glyph.dataset.glyph = text[i];
-        glyph.style.left = `${x}px`;
-        glyph.style.top = `${at.top}px`;
-        glyph.style.transform = at.shift;
-        parts.push(glyph);
-    });
-    if (at.underline) {
-        const u = at.underline;
-        const bar = document.createElement('span');
-        bar.className = 'underline';
-        placeBox(bar, u.left, u.top);
-        bar.style.width = `${u.width}px`;
-        bar.style.height = `${u.height}px`;
-        parts.push(bar);
-    }
-    setFace(ink, at.face, scale, device);
-    ink.replaceChildren(...parts);
+// ---- the ink: every text painted glyph by glyph on a canvas
+//
+// Laid out by the browser, the board's texts cost more at Start than all the
+// rest of it: a box, a font and a shaping per glyph. So the labels' fills and
+// texts are painted, in the window's stacking order, on one canvas over the
+// labels and under the buttons, and a button's caption on a canvas of its
+// own inside it. The elements stay, unseen, for speech and for input. Each
+// canvas has a device pixel per pixel of its backing store.
+
+// The CSS font of a face at a number of device pixels a layout pixel.
+function inkFont(face, device) {
+    return `${face.weight} ${face.pixels * device}px "${face.family}"`;
 }
 
 // The toolkit hints glyphs (vertically) only when it does not scale; the
@@ -233,21 +166,185 @@ function textRendering(device) {
     return device === 1 ? 'auto' : 'geometricPrecision';
 }
 
-// The font each box was last given by setFace().
-const boxFaces = new WeakMap();
+// A control's box in device pixels from the client area's corner, as
+// place() puts its element.
+function deviceRect(view, slot) {
+    const r = view.arrangement.rects[slot];
+    const { device } = view.text;
+    const x = Math.round(r.x * device);
+    const y = Math.round(r.y * device);
+    return { x, y, w: Math.round((r.x + r.w) * device) - x, h: Math.round((r.y + r.h) * device) - y };
+}
 
-// Sets a box's font to a face at a scale, rendered as the toolkit would. A
-// side label's new text keeps its face, and setting the same font again
-// would still have the browser parse it, for each of the board's labels.
-function setFace(box, face, scale, device) {
-    const font = `${face.weight} ${face.pixels * scale}px "${face.family}"`;
-    const rendering = textRendering(device);
-    const last = boxFaces.get(box);
-    if (last && last.font === font && last.rendering === rendering)
+// Gives a canvas a backing store of w by h device pixels, shown at as many
+// CSS pixels as that makes; a store resized is cleared, so only a change
+// resizes it. Returns whether it did.
+function sizeCanvas(canvas, w, h, dpr) {
+    canvas.style.width = `${w / dpr}px`;
+    canvas.style.height = `${h / dpr}px`;
+    if (canvas.width === w && canvas.height === h)
+        return false;
+    canvas.width = w;
+    canvas.height = h;
+    return true;
+}
+
+// A canvas's 2D context with what the ink draws with, and its font and
+// rendering as last set: setting a font parses it, even the same again.
+function inkContext(canvas) {
+    const context = canvas.getContext('2d', { alpha: true });
+    return { context, font: '', rendering: '' };
+}
+
+function setInkFont(ink, font, rendering) {
+    if (ink.font !== font) {
+        ink.context.font = font;
+        ink.font = font;
+    }
+    if (ink.rendering !== rendering) {
+        ink.context.textRendering = rendering;
+        ink.rendering = rendering;
+    }
+}
+
+// Paints control `slot`'s text with the canvas's corner at device pixel
+// (ox, oy) of the client area, clipped to the control's box as its element
+// clips its children.
+function paintText(view, ink, slot, box, ox, oy) {
+    const caption = view.model[slot];
+    const text = caption.text;
+    if (!text)
         return;
-    box.style.font = font;
-    box.style.textRendering = rendering;
-    boxFaces.set(box, { font, rendering });
+    const keyIndex = view.design.controls[slot].kind === 'button' ? caption.keyIndex : -1;
+    const at = lineAt(view, slot, text, keyIndex);
+    const { context } = ink;
+    // Outside the save: a restore would take the font back.
+    setInkFont(ink, inkFont(at.face, view.text.device), textRendering(view.text.device));
+    context.save();
+    context.beginPath();
+    context.rect(box.x - ox, box.y - oy, box.w, box.h);
+    context.clip();
+    context.fillStyle = view.design.controls[slot].text;
+    const y = at.baseline - oy;
+    at.x.forEach((x, i) => {
+        if (x !== null)
+            context.fillText(text[i], x - ox, y);
+    });
+    if (at.underline) {
+        const u = at.underline;
+        context.fillRect(u.x - ox, u.y - oy, u.w, u.h);
+    }
+    context.restore();
+}
+
+// The labels' canvas, made once, with the labels in the order they stack,
+// bottom first: the window puts each label it makes under those made
+// before.
+function labelInk(view) {
+    if (view.ink)
+        return view.ink;
+    const canvas = document.createElement('canvas');
+    canvas.id = 'ink';
+    canvas.setAttribute('aria-hidden', 'true');
+    // Over every label, under every button (build.js stacks them).
+    canvas.style.zIndex = String(view.design.controls.length + 1);
+    view.root.append(canvas);
+    const order = [];
+    view.design.controls.forEach((entry, slot) => {
+        if (entry.kind === 'label')
+            order.unshift(slot);
+    });
+    view.ink = { canvas, ...inkContext(canvas), order, dirty: new Set(), all: true, painted: [] };
+    return view.ink;
+}
+
+// Marks a control's text and look to be painted again at the next
+// paintInk(): a label's now, with what overlaps it, a button's at once.
+export function drawText(view, slot) {
+    if (!view.text.device) // not placed yet; place() paints every text
+        return;
+    if (view.design.controls[slot].kind === 'label') {
+        const ink = labelInk(view);
+        // A hidden label never painted has nothing to take away.
+        if (view.model[slot].shown || ink.painted[slot])
+            ink.dirty.add(slot);
+        return;
+    }
+    const button = view.elements[slot];
+    let canvas = button.querySelector(':scope > canvas');
+    if (!view.model[slot].text) {
+        canvas?.remove();
+        return;
+    }
+    if (!canvas) {
+        canvas = document.createElement('canvas');
+        canvas.setAttribute('aria-hidden', 'true');
+        button.append(canvas);
+        view.buttonInk.set(canvas, inkContext(canvas));
+    }
+    const box = deviceRect(view, slot);
+    const ink = view.buttonInk.get(canvas);
+    if (!sizeCanvas(canvas, box.w, box.h, view.text.dpr))
+        ink.context.clearRect(0, 0, box.w, box.h);
+    else
+        ink.font = ink.rendering = ''; // a resized canvas forgets its state
+    paintText(view, ink, slot, box, box.x, box.y);
+}
+
+// Paints again what drawText() marked on the labels' canvas, or all of it
+// after a new size: the marked labels' boxes are cleared, and every label on
+// view that meets one of them is painted again inside them, in stacking
+// order, its fill and then its text, so that a label's fill still covers the
+// text of those under it.
+export function paintInk(view) {
+    const ink = labelInk(view);
+    if (!view.text.device || (!ink.all && ink.dirty.size === 0))
+        return;
+    const { context } = ink;
+    const boxes = ink.all ? null : [...ink.dirty].map((slot) => deviceRect(view, slot));
+    context.save();
+    if (boxes) {
+        context.beginPath();
+        for (const b of boxes)
+            context.rect(b.x, b.y, b.w, b.h);
+        context.clip();
+        for (const b of boxes)
+            context.clearRect(b.x, b.y, b.w, b.h);
+    } else {
+        context.clearRect(0, 0, ink.canvas.width, ink.canvas.height);
+    }
+    const meets = (a) => !boxes || boxes.some((b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h);
+    for (const slot of ink.order) {
+        const control = view.model[slot];
+        const shown = control !== undefined && control.shown;
+        if (ink.dirty.has(slot) || ink.all)
+            ink.painted[slot] = shown;
+        if (!shown)
+            continue;
+        const box = deviceRect(view, slot);
+        if (!meets(box))
+            continue;
+        const entry = view.design.controls[slot];
+        // A bordered label's fill is in the lines' SVG, under every label.
+        if (!entry.border) {
+            context.fillStyle = entry.fill;
+            context.fillRect(box.x, box.y, box.w, box.h);
+        }
+        paintText(view, ink, slot, box, 0, 0);
+    }
+    context.restore();
+    ink.font = ink.rendering = ''; // taken back by the restore
+    ink.dirty.clear();
+    ink.all = false;
+}
+
+// Sizes the labels' canvas to the client area, w by h device pixels, and
+// has it painted whole at the next paintInk().
+export function sizeInk(view, w, h) {
+    const ink = labelInk(view);
+    if (sizeCanvas(ink.canvas, w, h, view.text.dpr))
+        ink.font = ink.rendering = '';
+    ink.all = true;
 }
 
 // An unseen box to lay text out in for its measures; the caller removes it.
@@ -258,46 +355,29 @@ function makeProbe(parent) {
     return probe;
 }
 
-// Where a font's baseline falls in a glyph's box at the current size.
-export function measureBaselines(faces, scale, device) {
-    const probe = makeProbe(document.body);
-    for (const face of faces) {
-        const box = document.createElement('span');
-        box.style.cssText = 'position: absolute; left: 0; top: 0';
-        setFace(box, face, scale, device);
-        const mark = document.createElement('span');
-        mark.style.cssText = 'display: inline-block; width: 0; height: 0';
-        box.append('x', mark);
-        probe.append(box);
-        face.baseline = mark.getBoundingClientRect().bottom - box.getBoundingClientRect().top;
-    }
-    probe.remove();
-}
-
-// Lays out every character the page draws in each font as the page sets it,
-// unseen, once per scale: a font's first use at a size, and each glyph's
-// first shaping in it, cost more than a whole board's layout and would fall
-// on Start; run once the title screen is drawn, they fall on no input. Both
-// the drawn glyphs' faces and each kind's font, in which the unseen text for
-// speech is laid out, are readied.
+// Lays out every character the page draws in each font, once per scale: a
+// font's first use at a size, and each glyph's first shaping in it, cost
+// more than a whole board's painting and would fall on Start; run once the
+// title screen is drawn, they fall on no input. Both the ink's faces and
+// each kind's font, in which the unseen text for speech is laid out, are
+// readied.
 export function readyFonts(view) {
     const { root, text } = view;
     const key = `${view.arrangement.kind} ${text.scale} ${text.dpr}`;
     if (!text.device || text.ready === key)
         return;
+    const ink = labelInk(view);
     // In the client area, where the controls' fonts are defined.
     const probe = makeProbe(root);
     text.faces.forEach((face, i) => {
-        // Apart, as the ink draws them: each is then a word of its own,
-        // and the browser keeps a word's shaping.
-        const characters = [...face.advances.keys()].join(' ');
-        const glyphs = document.createElement('span');
-        setFace(glyphs, face, text.scale, text.device);
-        glyphs.textContent = characters;
+        const characters = [...face.advances.keys()];
+        setInkFont(ink, inkFont(face, text.device), textRendering(text.device));
+        for (const c of characters)
+            ink.context.measureText(c);
         const kind = document.createElement('span');
         kind.style.font = `var(--font-${i})`;
-        kind.textContent = characters;
-        probe.append(glyphs, kind);
+        kind.textContent = characters.join(' ');
+        probe.append(kind);
     });
     probe.getBoundingClientRect();
     probe.remove();

@@ -31,6 +31,11 @@
 //             sizes, and the scale of the last place(): device (layout to
 //             device pixels), dpr, scale; ready, the arrangement, scale and
 //             dpr readyFonts() last readied the fonts for
+//   ink       the labels' canvas (text.js): { canvas, context, font and
+//             rendering as last set on it, order (the labels' slots, the
+//             lowest first), dirty (slots to paint again), all (paint all),
+//             painted (slot → shown when last painted) }; null until made
+//   buttonInk a button's canvas → its context, font and rendering
 //   elements  slot → the element of that control
 //   borders   slot → a bordered label's fill and border, a rectangle in svg
 //   slotOf    element → its slot, for events
@@ -65,6 +70,8 @@ export function makeView(core, root, windowDescription, live) {
         root,
         svg: null,
         text: null,
+        ink: null,
+        buttonInk: new WeakMap(),
         elements: [],
         borders: [],
         slotOf: new Map(),

@@ -23,12 +23,13 @@ for (const name of arguments[0]) {
         continue;
     }
     const r = el.getBoundingClientRect();
+    // The text laid out for speech; a side label's character is only
+    // painted, and has no box.
     const range = document.createRange();
-    range.selectNodeContents(el.tagName === 'BUTTON' ? el : el.firstChild);
+    range.selectNodeContents(el.firstChild || el);
     const t = range.getBoundingClientRect();
     out.controls[name] = { rect: [r.left, r.top, r.right, r.bottom],
-                           text: el.textContent.trim() ? [t.left, t.top, t.right, t.bottom] : null,
-                           glyph: !!el.querySelector(':scope > .glyph') };
+                           text: el.textContent.trim() && t.width > 0 ? [t.left, t.top, t.right, t.bottom] : null };
 }
 out.border = parseFloat(getComputedStyle(document.getElementById('client')).getPropertyValue('--line')) * devicePixelRatio;
 const box = document.getElementById('client').getBoundingClientRect();
@@ -108,12 +109,8 @@ class ScaleTest(unittest.TestCase):
                     self.assertTrue(r[0] >= client[0] - EPSILON and r[2] <= client[2] + EPSILON
                                     and r[1] >= client[1] - EPSILON and r[3] <= client[3] + EPSILON, name)
                     if t:
-                        # A side label's character is its own box, placed where the
-                        # window draws it; below the baseline that box holds only
-                        # the font's descent, which digits and capitals leave empty.
-                        bottom_ok = c["glyph"] or t[3] <= r[3] + EPSILON
                         self.assertTrue(t[0] >= r[0] - EPSILON and t[2] <= r[2] + EPSILON
-                                        and t[1] >= r[1] - EPSILON and bottom_ok,
+                                        and t[1] >= r[1] - EPSILON and t[3] <= r[3] + EPSILON,
                                         f"{name}: text {t} cut by {r}")
                 self.assertLessEqual(overlapping_pairs(g["controls"]), designed)
                 device = min(width / 801, height / 582) * scale
