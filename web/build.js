@@ -1,8 +1,7 @@
 // Builds one element per control from the core's layout tables, as the
 // window makes one widget per control, and keeps each element's shown state,
-// caption and text as the model holds them. Lines go into one SVG under the
-// labels and buttons.
-import { drawText } from './text.js';
+// caption and text as the model holds them; their looks are painted apart
+// (text.js). Lines go into one SVG under the labels and buttons.
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -21,14 +20,11 @@ export function setControlShown(view, slot) {
     setShown(view.elements[slot], shown);
     if (view.borders[slot])
         setShown(view.borders[slot], shown);
-    // A label's look is painted on the labels' canvas.
-    if (view.design.controls[slot].kind === 'label')
-        drawText(view, slot);
 }
 
 // Fills a button with its caption, the access key's letter underlined. One
 // span holds it all, for speech: in a flex box each child would be read as a
-// word. Its own glyphs are not shown; drawText() paints them on the button's
+// word. Its own glyphs are not shown: drawText() paints them on the button's
 // canvas, which stays.
 export function setCaption(view, slot) {
     const element = view.elements[slot];
@@ -47,7 +43,6 @@ export function setCaption(view, slot) {
         element.replaceChildren(span, canvas);
     else
         element.replaceChildren(span);
-    drawText(view, slot);
 }
 
 function makeButton(view, entry, slot) {
@@ -110,7 +105,6 @@ export function setLabelText(view, slot) {
     label.firstChild.textContent = control.text;
     if (label.getAttribute('role') === 'img')
         label.setAttribute('aria-label', control.name);
-    drawText(view, slot);
 }
 
 // Puts `list` into `parent` in its order, before `end`; those already in it
@@ -167,7 +161,7 @@ function makeControl(view, entry, slot) {
 export function buildPage(view, wanted = () => true) {
     const { design, root } = view;
     if (!view.text)
-        view.text = { faces: null, device: 0, dpr: 1, scale: 1 }; // faces: place(), for its arrangement
+        view.text = { faces: null, fonts: null, device: 0, dpr: 1, scale: 1 }; // faces, fonts: place()
     if (!view.svg) {
         const svg = document.createElementNS(SVG, 'svg');
         svg.setAttribute('aria-hidden', 'true');

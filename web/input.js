@@ -94,8 +94,10 @@ export function listen(view) {
         noteShown(view, shown);
         countdown.follow();
         const next = game.focusAfter(focused ?? -1, tick);
+        // The client area fits the viewport and never scrolls, and a focus
+        // move that would scroll its button into view lays the page out.
         if (next >= 0)
-            view.elements[next].focus();
+            view.elements[next].focus({ preventScroll: true });
         if (held) {
             setControlShown(view, focused);
             view.elements[focused].disabled = !view.model[focused].enabled;

@@ -67,7 +67,7 @@ export function listenKeys(view, handle) {
             if (target >= 0 || view.design.combs.some((c) => c.includes(slot))) {
                 e.preventDefault();
                 if (target >= 0)
-                    view.elements[target].focus();
+                    view.elements[target].focus({ preventScroll: true });
             }
             return;
         }
@@ -93,5 +93,5 @@ export function listenKeys(view, handle) {
 export function focusOffered(view) {
     const first = view.game.focusAfter(-1, false);
     if (first >= 0)
-        view.elements[first].focus();
+        view.elements[first].focus({ preventScroll: true });
 }

@@ -38,10 +38,10 @@ export function place(view, wanted = () => true) {
     root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
     root.style.setProperty('--line', css(line));
     root.style.setProperty('--gap', css(dev(design.labelIndent)));
-    design.fonts.forEach((font, i) => {
-        root.style.setProperty(`--font-${i}`,
-            `${font.bold ? 700 : 400} ${arrangement.fonts[i] * scale}px ${fontFamily(font)}`);
-    });
+    // Written out on each element: a font given as a variable is parsed
+    // again in every element's style, each time it is worked out.
+    view.text.fonts = design.fonts.map((font, i) =>
+        `${font.bold ? 700 : 400} ${arrangement.fonts[i] * scale}px ${fontFamily(font)}`);
     const fresh = view.text.scale !== scale || view.text.dpr !== dpr || !view.text.device;
     Object.assign(view.text, { device, dpr, scale });
     if (fresh)
@@ -69,7 +69,7 @@ export function place(view, wanted = () => true) {
         element.style.top = css(top);
         element.style.width = css(dev(r.x + r.w) - left);
         element.style.height = css(dev(r.y + r.h) - top);
-        element.style.font = `var(--font-${entry.font})`;
+        element.style.font = view.text.fonts[entry.font];
         if (entry.border) {
             const rect = view.borders[slot];
             rect.setAttribute('x', left + line / 2);

@@ -1,6 +1,7 @@
 // The page's text: the embedded fonts' metrics as the window's toolkit
 // scales them, each line shaped and each glyph placed where the toolkit puts
-// it, and the fonts readied for a scale before their first use.
+// it, painted on canvases with the labels' fills, and the fonts readied for
+// a scale before their first use.
 
 // The families of a font kind as a CSS list; the layout is drawn for Arial.
 export function fontFamily(font) {
@@ -58,7 +59,6 @@ function textFace(font, pixels, embedded) {
         underlineWidth: Math.max(64, mulFix(m.underlineThickness, scale)),
         advances,
         kerning,
-        baseline: 0, // from the top of a glyph's box to its baseline, in CSS pixels, by place()
     };
 }
 
@@ -180,8 +180,12 @@ function deviceRect(view, slot) {
 // CSS pixels as that makes; a store resized is cleared, so only a change
 // resizes it. Returns whether it did.
 function sizeCanvas(canvas, w, h, dpr) {
-    canvas.style.width = `${w / dpr}px`;
-    canvas.style.height = `${h / dpr}px`;
+    const width = `${w / dpr}px`;
+    const height = `${h / dpr}px`;
+    if (canvas.style.width !== width || canvas.style.height !== height) {
+        canvas.style.width = width;
+        canvas.style.height = height;
+    }
     if (canvas.width === w && canvas.height === h)
         return false;
     canvas.width = w;
@@ -189,11 +193,21 @@ function sizeCanvas(canvas, w, h, dpr) {
     return true;
 }
 
-// A canvas's 2D context with what the ink draws with, and its font and
-// rendering as last set: setting a font parses it, even the same again.
+// A canvas's 2D context, with its font and rendering as last set: setting a
+// font parses it, even the same again, and a font or a direction left to
+// inherit would be resolved from the page's style, brought up to date for
+// it, in the middle of an event.
 function inkContext(canvas) {
-    const context = canvas.getContext('2d', { alpha: true });
-    return { context, font: '', rendering: '' };
+    const ink = { context: canvas.getContext('2d'), font: '', rendering: '' };
+    resetInk(ink);
+    return ink;
+}
+
+// After a canvas is resized, which resets its context.
+function resetInk(ink) {
+    ink.font = '';
+    ink.rendering = '';
+    ink.context.direction = 'ltr';
 }
 
 function setInkFont(ink, font, rendering) {
@@ -208,23 +222,15 @@ function setInkFont(ink, font, rendering) {
 }
 
 // Paints control `slot`'s text with the canvas's corner at device pixel
-// (ox, oy) of the client area, clipped to the control's box as its element
-// clips its children.
-function paintText(view, ink, slot, box, ox, oy) {
+// (ox, oy) of the client area.
+function paintText(view, ink, slot, ox, oy) {
     const caption = view.model[slot];
     const text = caption.text;
-    if (!text)
-        return;
-    const keyIndex = view.design.controls[slot].kind === 'button' ? caption.keyIndex : -1;
+    const entry = view.design.controls[slot];
+    const keyIndex = entry.kind === 'button' ? caption.keyIndex : -1;
     const at = lineAt(view, slot, text, keyIndex);
     const { context } = ink;
-    // Outside the save: a restore would take the font back.
-    setInkFont(ink, inkFont(at.face, view.text.device), textRendering(view.text.device));
-    context.save();
-    context.beginPath();
-    context.rect(box.x - ox, box.y - oy, box.w, box.h);
-    context.clip();
-    context.fillStyle = view.design.controls[slot].text;
+    context.fillStyle = entry.text;
     const y = at.baseline - oy;
     at.x.forEach((x, i) => {
         if (x !== null)
@@ -234,7 +240,6 @@ function paintText(view, ink, slot, box, ox, oy) {
         const u = at.underline;
         context.fillRect(u.x - ox, u.y - oy, u.w, u.h);
     }
-    context.restore();
 }
 
 // The labels' canvas, made once, with the labels in the order they stack,
@@ -254,12 +259,33 @@ function labelInk(view) {
         if (entry.kind === 'label')
             order.unshift(slot);
     });
-    view.ink = { canvas, ...inkContext(canvas), order, dirty: new Set(), all: true, painted: [] };
+    view.ink = { canvas, ...inkContext(canvas), order, covers: null, dirty: new Set(), all: true, painted: [] };
     return view.ink;
 }
 
-// Marks a control's text and look to be painted again at the next
-// paintInk(): a label's now, with what overlaps it, a button's at once.
+// The labels whose fill lies over another label in the arrangement: only
+// theirs is painted on the canvas, over the texts under them; the rest show
+// their element's own, under the canvas.
+function coveringLabels(view, order) {
+    const { rects } = view.arrangement;
+    const covers = new Set();
+    order.forEach((slot, i) => {
+        const a = rects[slot];
+        for (const below of order.slice(0, i)) {
+            const b = rects[below];
+            if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) {
+                covers.add(slot);
+                break;
+            }
+        }
+    });
+    return covers;
+}
+
+// Marks a label's look to be painted again at the next paintInk(), or
+// paints a button's caption at once, on the button's own canvas. Called
+// before the elements change, so that setting a font finds the page's
+// style clean.
 export function drawText(view, slot) {
     if (!view.text.device) // not placed yet; place() paints every text
         return;
@@ -284,36 +310,43 @@ export function drawText(view, slot) {
     }
     const box = deviceRect(view, slot);
     const ink = view.buttonInk.get(canvas);
-    if (!sizeCanvas(canvas, box.w, box.h, view.text.dpr))
-        ink.context.clearRect(0, 0, box.w, box.h);
+    if (sizeCanvas(canvas, box.w, box.h, view.text.dpr))
+        resetInk(ink);
     else
-        ink.font = ink.rendering = ''; // a resized canvas forgets its state
-    paintText(view, ink, slot, box, box.x, box.y);
+        ink.context.clearRect(0, 0, box.w, box.h);
+    // The canvas is the button's box, and clips to it as the button would.
+    setInkFont(ink, inkFont(view.text.faces[view.design.controls[slot].font], view.text.device),
+        textRendering(view.text.device));
+    paintText(view, ink, slot, box.x, box.y);
+}
+
+// The part of box `a` inside box `b`, or null.
+function within(a, b) {
+    const x = Math.max(a.x, b.x);
+    const y = Math.max(a.y, b.y);
+    const w = Math.min(a.x + a.w, b.x + b.w) - x;
+    const h = Math.min(a.y + a.h, b.y + b.h) - y;
+    return w > 0 && h > 0 ? { x, y, w, h } : null;
 }
 
 // Paints again what drawText() marked on the labels' canvas, or all of it
 // after a new size: the marked labels' boxes are cleared, and every label on
-// view that meets one of them is painted again inside them, in stacking
-// order, its fill and then its text, so that a label's fill still covers the
-// text of those under it.
+// view that meets one of them is painted again within them, in stacking
+// order, its fill where it lies over another label and then its text, each
+// kept to its own box as its element keeps its children, so that a label's
+// fill still covers the text of those under it.
 export function paintInk(view) {
     const ink = labelInk(view);
     if (!view.text.device || (!ink.all && ink.dirty.size === 0))
         return;
     const { context } = ink;
-    const boxes = ink.all ? null : [...ink.dirty].map((slot) => deviceRect(view, slot));
-    context.save();
-    if (boxes) {
-        context.beginPath();
-        for (const b of boxes)
-            context.rect(b.x, b.y, b.w, b.h);
-        context.clip();
-        for (const b of boxes)
-            context.clearRect(b.x, b.y, b.w, b.h);
-    } else {
-        context.clearRect(0, 0, ink.canvas.width, ink.canvas.height);
-    }
-    const meets = (a) => !boxes || boxes.some((b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h);
+    const rendering = textRendering(view.text.device);
+    const whole = { x: 0, y: 0, w: ink.canvas.width, h: ink.canvas.height };
+    if (ink.all)
+        ink.covers = coveringLabels(view, ink.order);
+    const boxes = ink.all ? [whole] : [...ink.dirty].map((slot) => deviceRect(view, slot));
+    for (const b of boxes)
+        context.clearRect(b.x, b.y, b.w, b.h);
     for (const slot of ink.order) {
         const control = view.model[slot];
         const shown = control !== undefined && control.shown;
@@ -322,18 +355,30 @@ export function paintInk(view) {
         if (!shown)
             continue;
         const box = deviceRect(view, slot);
-        if (!meets(box))
+        const parts = boxes.map((b) => within(box, b)).filter(Boolean);
+        if (parts.length === 0)
             continue;
         const entry = view.design.controls[slot];
+        const fill = !entry.border && ink.covers.has(slot);
+        if (!fill && !control.text)
+            continue;
+        // Outside the save, which would take it back at the restore.
+        if (control.text)
+            setInkFont(ink, inkFont(view.text.faces[entry.font], view.text.device), rendering);
+        context.save();
+        context.beginPath();
+        for (const p of parts)
+            context.rect(p.x, p.y, p.w, p.h);
+        context.clip();
         // A bordered label's fill is in the lines' SVG, under every label.
-        if (!entry.border) {
+        if (fill) {
             context.fillStyle = entry.fill;
             context.fillRect(box.x, box.y, box.w, box.h);
         }
-        paintText(view, ink, slot, box, 0, 0);
+        if (control.text)
+            paintText(view, ink, slot, 0, 0);
+        context.restore();
     }
-    context.restore();
-    ink.font = ink.rendering = ''; // taken back by the restore
     ink.dirty.clear();
     ink.all = false;
 }
@@ -343,16 +388,29 @@ export function paintInk(view) {
 export function sizeInk(view, w, h) {
     const ink = labelInk(view);
     if (sizeCanvas(ink.canvas, w, h, view.text.dpr))
-        ink.font = ink.rendering = '';
+        resetInk(ink);
     ink.all = true;
 }
 
-// An unseen box to lay text out in for its measures; the caller removes it.
+// An unseen box to lay text out in for its measures.
 function makeProbe(parent) {
     const probe = document.createElement('div');
     probe.style.cssText = 'position: absolute; left: 0; top: 0; visibility: hidden; white-space: pre';
     parent.append(probe);
     return probe;
+}
+
+// Lays out texts, each [font kind, text], unseen.
+export function layOut(view, texts) {
+    const probe = makeProbe(view.root);
+    for (const [font, text] of texts) {
+        const span = document.createElement('span');
+        span.style.font = view.text.fonts[font];
+        span.textContent = text;
+        probe.append(span, document.createElement('br'));
+    }
+    probe.getBoundingClientRect();
+    probe.setAttribute("aria-hidden", "true");
 }
 
 // Lays out every character the page draws in each font, once per scale: a
@@ -367,15 +425,16 @@ export function readyFonts(view) {
     if (!text.device || text.ready === key)
         return;
     const ink = labelInk(view);
-    // In the client area, where the controls' fonts are defined.
     const probe = makeProbe(root);
     text.faces.forEach((face, i) => {
         const characters = [...face.advances.keys()];
+        // Painted unseen: only a glyph painted readies it for painting.
         setInkFont(ink, inkFont(face, text.device), textRendering(text.device));
+        ink.context.fillStyle = 'transparent';
         for (const c of characters)
-            ink.context.measureText(c);
+            ink.context.fillText(c, face.pixels * text.device, face.pixels * text.device);
         const kind = document.createElement('span');
-        kind.style.font = `var(--font-${i})`;
+        kind.style.font = text.fonts[i];
         kind.textContent = characters.join(' ');
         probe.append(kind);
     });

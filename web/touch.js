@@ -76,7 +76,7 @@ export function listenTouch(view, handle) {
         view.touch = { pointerId: e.pointerId, slot: slot >= 0 && tooFresh(view, slot) ? -1 : slot };
         shade(view, true);
         if (view.touch.slot >= 0)
-            view.elements[view.touch.slot].focus();
+            view.elements[view.touch.slot].focus({ preventScroll: true });
     });
     // As with a button under the mouse: sliding off lets go, back on presses again.
     root.addEventListener('pointermove', (e) => {

@@ -28,7 +28,9 @@
 //   svg       the one SVG that holds the line segments
 //   text      how texts are drawn (text.js): faces, each font kind's
 //             metrics as the window's toolkit has them at the arrangement's
-//             sizes, and the scale of the last place(): device (layout to
+//             sizes; fonts, each kind's CSS font at the scale, which the
+//             elements' texts for speech are set in; and the scale of the
+//             last place(): device (layout to
 //             device pixels), dpr, scale; ready, the arrangement, scale and
 //             dpr readyFonts() last readied the fonts for
 //   ink       the labels' canvas (text.js): { canvas, context, font and
