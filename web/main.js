@@ -3,7 +3,7 @@
 // one sentence instead of a blank page.
 import { buildPage } from './build.js';
 import { place } from './place.js';
-import { layOut, pageFonts, readyFonts } from './text.js';
+import { pageFonts, readyFonts } from './text.js';
 import { listen } from './input.js';
 import { focusOffered } from './keys.js';
 import { readModel } from './mirror.js';
@@ -81,17 +81,11 @@ async function start() {
 // Presses Start once on a scratch game of the core, which nothing shows or
 // speaks: the core compiles each function of its code on its first call,
 // and the first Start would otherwise wait for the click's and update()'s.
-// The texts it shows are laid out once, unseen, in their fonts: the
-// browser shapes each new word when it first lays it out, and keeps it.
 function rehearse(view) {
     const game = new view.core.Game();
     try {
         game.click(game.focusAfter(-1, false));
         JSON.parse(new TextDecoder().decode(game.update()));
-        const texts = JSON.parse(game.snapshot(true))
-            .filter((control) => control.text && view.design.controls[control.slot].kind !== 'line')
-            .map((control) => [view.design.controls[control.slot].font, control.text]);
-        layOut(view, texts);
     } finally {
         game.delete();
     }

@@ -41,18 +41,28 @@ export function mirror(view, focused) {
             setControlShown(view, slot);
         if (what & bits.enabled && !hold)
             element.disabled = !control.enabled;
-        if (what & bits.caption) {
-            if (element instanceof HTMLButtonElement)
-                setCaption(view, slot);
-            else
-                setLabelText(view, slot);
-        }
+        // No one sees or hears a hidden control's texts, so they are
+        // written when it shows: a new level's board gives all its side
+        // labels new texts, most of them hidden.
+        if (what & bits.caption && !control.shown)
+            view.stale.add(slot);
+        else if (what & bits.caption || (control.shown && view.stale.has(slot)))
+            writeTexts(view, slot);
     }
     if (update.description !== undefined)
         view.windowDescription.textContent = update.description;
     describeCombs(view, update);
     announce(view, update.announcement);
     return held;
+}
+
+// Writes a control's caption or text, and its name, into its element.
+function writeTexts(view, slot) {
+    if (view.elements[slot] instanceof HTMLButtonElement)
+        setCaption(view, slot);
+    else
+        setLabelText(view, slot);
+    view.stale.delete(slot);
 }
 
 // Every comb button in play carries its comb's description, so a reader

@@ -400,19 +400,6 @@ function makeProbe(parent) {
     return probe;
 }
 
-// Lays out texts, each [font kind, text], unseen.
-export function layOut(view, texts) {
-    const probe = makeProbe(view.root);
-    for (const [font, text] of texts) {
-        const span = document.createElement('span');
-        span.style.font = view.text.fonts[font];
-        span.textContent = text;
-        probe.append(span, document.createElement('br'));
-    }
-    probe.getBoundingClientRect();
-    probe.setAttribute("aria-hidden", "true");
-}
-
 // Lays out every character the page draws in each font, once per scale: a
 // font's first use at a size, and each glyph's first shaping in it, cost
 // more than a whole board's painting and would fall on Start; run once the

@@ -38,6 +38,8 @@
 //             lowest first), dirty (slots to paint again), all (paint all),
 //             painted (slot → shown when last painted) }; null until made
 //   buttonInk a button's canvas → its context, font and rendering
+//   stale     the slots of hidden controls whose elements' texts wait
+//             for them to show (mirror.js)
 //   elements  slot → the element of that control
 //   borders   slot → a bordered label's fill and border, a rectangle in svg
 //   slotOf    element → its slot, for events
@@ -74,6 +76,7 @@ export function makeView(core, root, windowDescription, live) {
         text: null,
         ink: null,
         buttonInk: new WeakMap(),
+        stale: new Set(),
         elements: [],
         borders: [],
         slotOf: new Map(),

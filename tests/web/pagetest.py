@@ -195,8 +195,11 @@ class Page:
         return self.browser.js(READ_PAGE, self.slots)
 
     def sides(self):
+        """The side labels' texts on view, the hidden ones' from the model."""
         page = self.read()
-        return [page["texts"][self.slot[f"Lblnumb{s}"]] for s in range(120)]
+        model = self.referee.ask("model")
+        return [page["texts"][slot] if page["shown"][slot] == "1" else model["captions"][slot]
+                for slot in (self.slot[f"Lblnumb{s}"] for s in range(120))]
 
     def difference(self):
         """"" when the page shows exactly what the model holds; else the first difference."""
@@ -208,7 +211,8 @@ class Page:
                 return f"{name}: shown {page['shown'][slot]}, the model {m['shown'][slot]}"
             if name.startswith("Cmd") and page["enabled"][slot] != m["enabled"][slot]:
                 return f"{name}: enabled {page['enabled'][slot]}, the model {m['enabled'][slot]}"
-            if not name.startswith("Line"):
+            # What a hidden control would show or say, no one sees or hears.
+            if not name.startswith("Line") and m["shown"][slot] == "1":
                 if page["texts"][slot] != m["captions"][slot]:
                     return f"{name}: shows {page['texts'][slot]!r}, the model {m['captions'][slot]!r}"
                 if page["names"][slot] != m["names"][slot]:
