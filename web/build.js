@@ -24,8 +24,7 @@ export function setControlShown(view, slot) {
 
 // Fills a button with its caption, the access key's letter underlined. One
 // span holds it all, for speech: in a flex box each child would be read as a
-// word. Its own glyphs are not shown: drawText() paints them on the button's
-// canvas, which stays.
+// word. Its own glyphs are not shown: text.js paints them over the button.
 export function setCaption(view, slot) {
     const element = view.elements[slot];
     const caption = view.model[slot];
@@ -38,11 +37,7 @@ export function setCaption(view, slot) {
         key.textContent = text[caption.keyIndex];
         span.append(text.slice(0, caption.keyIndex), key, text.slice(caption.keyIndex + 1));
     }
-    const canvas = element.querySelector(':scope > canvas');
-    if (canvas)
-        element.replaceChildren(span, canvas);
-    else
-        element.replaceChildren(span);
+    element.replaceChildren(span);
 }
 
 function makeButton(view, entry, slot) {
@@ -125,9 +120,9 @@ function insertInOrder(parent, list, end) {
 function makeControl(view, entry, slot) {
     if (entry.kind === 'button') {
         const button = makeButton(view, entry, slot);
-        // Buttons above labels, lines and the labels' canvas, in Tab order;
-        // within a comb red, yellow, green, the right one on top where they
-        // overlap.
+        // Buttons above labels, lines and the labels' painted layer, under
+        // the captions' (text.js), in Tab order; within a comb red, yellow,
+        // green, the right one on top where they overlap.
         button.style.zIndex = String(view.design.controls.length + 2 + view.design.tabOrder.indexOf(slot));
         button.disabled = !view.model[slot].enabled;
         // The picked state is a pressed state: every change-place

@@ -27,7 +27,7 @@ export function mirror(view, focused) {
         const { slot, what } = change;
         // The core sends only the fields that changed.
         Object.assign(view.model[slot], change);
-        if (what & bits.caption || (what & bits.shown && view.design.controls[slot].kind === 'label'))
+        if (what & (bits.caption | bits.shown))
             drawText(view, slot);
     }
     paintInk(view);

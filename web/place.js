@@ -2,7 +2,7 @@
 // viewport, at the scale it allows: each line a path of the device-pixel
 // runs the core steps it into, the same runs the window fills; each box on
 // device pixels; each text painted again for the scale.
-import { drawText, fontFamily, paintInk, sizeInk, textFaces } from './text.js';
+import { drawText, exactStep, fontFamily, paintInk, sizeInk, textFaces } from './text.js';
 
 // Whether the primary pointer is a finger's, as the core's rule asks.
 export function coarsePointer() {
@@ -34,8 +34,12 @@ export function place(view, wanted = () => true) {
 
     root.style.width = css(width);
     root.style.height = css(height);
-    root.style.left = css(Math.max(0, Math.floor((window.innerWidth * dpr - width) / 2)));
-    root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
+    // Centred, on a whole step: the painted layers' tiles lie on the
+    // device pixels only where the client area does.
+    const step = exactStep(dpr);
+    const centre = (room, size) => Math.max(0, Math.floor((room * dpr - size) / 2 / step) * step);
+    root.style.left = css(centre(window.innerWidth, width));
+    root.style.top = css(centre(window.innerHeight, height));
     root.style.setProperty('--line', css(line));
     root.style.setProperty('--gap', css(dev(design.labelIndent)));
     // Written out on each element: a font given as a variable is parsed

@@ -146,14 +146,34 @@ function lineAt(view, slot, text, keyIndex) {
     return { face, x, baseline: Math.floor((toDevice(baseline) + 32) / 64), underline };
 }
 
-// ---- the ink: every text painted glyph by glyph on a canvas
+// ---- the ink: every text painted glyph by glyph on canvases
 //
 // Laid out by the browser, the board's texts cost more at Start than all the
-// rest of it: a box, a font and a shaping per glyph. So the labels' fills and
-// texts are painted, in the window's stacking order, on one canvas over the
-// labels and under the buttons, and a button's caption on a canvas of its
-// own inside it. The elements stay, unseen, for speech and for input. Each
-// canvas has a device pixel per pixel of its backing store.
+// rest of it: a box, a font and a shaping per glyph. So every text is
+// painted: the labels' fills and texts, in the window's stacking order, on a
+// layer of canvases over the labels and under the buttons, and the buttons'
+// captions on a layer over the buttons. The elements stay, unseen, for
+// speech and for input. A canvas changed is copied whole for the screen in
+// the frame, so each layer is cut into tiles of about a comb's size, made as
+// they are first needed: a turn copies a tile or two, not the whole client
+// area at a phone's density. Each tile has a device pixel per pixel of its
+// store, and lies exactly on the device pixels: a copy a fraction of a pixel
+// off would be resampled, every glyph on it blurred or a column doubled.
+
+// A tile's side, in layout pixels.
+const kTile = 128;
+
+// The fewest device pixels that make a whole number of the browser's layout
+// units (1/64 CSS pixel) at a density: a box placed at a multiple of it lies
+// exactly on the device pixels (21 at 2.625; 1 at 1 and 2).
+export function exactStep(dpr) {
+    for (let q = 1; q <= 64; q += 1) {
+        const units = q / dpr * 64;
+        if (Math.abs(units - Math.round(units)) < 1e-6)
+            return q;
+    }
+    return 1;
+}
 
 // The CSS font of a face at a number of device pixels a layout pixel.
 function inkFont(face, device) {
@@ -177,8 +197,8 @@ function deviceRect(view, slot) {
 }
 
 // Gives a canvas a backing store of w by h device pixels, shown at as many
-// CSS pixels as that makes; a store resized is cleared, so only a change
-// resizes it. Returns whether it did.
+// CSS pixels as that makes; a store resized is cleared and its context
+// reset, so only a change resizes it. Returns whether it did.
 function sizeCanvas(canvas, w, h, dpr) {
     const width = `${w / dpr}px`;
     const height = `${h / dpr}px`;
@@ -242,30 +262,74 @@ function paintText(view, ink, slot, ox, oy) {
     }
 }
 
-// The labels' canvas, made once, with the labels in the order they stack,
-// bottom first: the window puts each label it makes under those made
-// before.
-function labelInk(view) {
+// The two layers, made once: each with the controls it paints in the order
+// they stack, bottom first (the window puts each label it makes under those
+// made before; the buttons stack in Tab order) and its place in the page's
+// stacking (build.js stacks the elements).
+function inkLayers(view) {
     if (view.ink)
         return view.ink;
-    const canvas = document.createElement('canvas');
-    canvas.id = 'ink';
-    canvas.setAttribute('aria-hidden', 'true');
-    // Over every label, under every button (build.js stacks them).
-    canvas.style.zIndex = String(view.design.controls.length + 1);
-    view.root.append(canvas);
-    const order = [];
-    view.design.controls.forEach((entry, slot) => {
+    const { controls, tabOrder } = view.design;
+    const labels = [];
+    controls.forEach((entry, slot) => {
         if (entry.kind === 'label')
-            order.unshift(slot);
+            labels.unshift(slot);
     });
-    view.ink = { canvas, ...inkContext(canvas), order, covers: null, dirty: new Set(), all: true, painted: [] };
+    const layer = (order, z) => ({ order, z, tiles: [], dirty: new Set(), all: true, painted: [] });
+    view.ink = {
+        labels: layer(labels, controls.length + 1),
+        captions: layer(tabOrder, controls.length + 2 + tabOrder.length),
+        size: null,
+        covers: null,
+    };
     return view.ink;
 }
 
+function layerOf(view, slot) {
+    const ink = inkLayers(view);
+    return view.design.controls[slot].kind === 'label' ? ink.labels : ink.captions;
+}
+
+// The tiles of a layer that box b meets, made if `make`, each with its box
+// in device pixels from the client area's corner.
+function tilesMeeting(view, layer, b, make) {
+    const { w, h, side, step, columns } = view.ink.size;
+    const found = [];
+    const x1 = Math.min(w, b.x + b.w);
+    const y1 = Math.min(h, b.y + b.h);
+    for (let y = Math.max(0, Math.floor(b.y / side)); y * side < y1; y += 1) {
+        for (let x = Math.max(0, Math.floor(b.x / side)); x * side < x1; x += 1) {
+            const i = y * columns + x;
+            if (!layer.tiles[i] && make) {
+                // The last tile of a row or a column runs past the client
+                // area, which clips it, to a whole step.
+                const tw = Math.ceil(Math.min(side, w - x * side) / step) * step;
+                const th = Math.ceil(Math.min(side, h - y * side) / step) * step;
+                layer.tiles[i] = makeTile(view, layer, x * side, y * side, tw, th);
+            }
+            if (layer.tiles[i])
+                found.push(layer.tiles[i]);
+        }
+    }
+    return found;
+}
+
+function makeTile(view, layer, x, y, w, h) {
+    const { dpr } = view.text;
+    const canvas = document.createElement('canvas');
+    canvas.className = 'ink';
+    canvas.setAttribute('aria-hidden', 'true');
+    canvas.style.zIndex = String(layer.z);
+    canvas.style.left = `${x / dpr}px`;
+    canvas.style.top = `${y / dpr}px`;
+    sizeCanvas(canvas, w, h, dpr);
+    view.root.append(canvas);
+    return { canvas, ...inkContext(canvas), box: { x, y, w, h } };
+}
+
 // The labels whose fill lies over another label in the arrangement: only
-// theirs is painted on the canvas, over the texts under them; the rest show
-// their element's own, under the canvas.
+// theirs is painted, over the texts under them; the rest show their
+// element's own, under the layer.
 function coveringLabels(view, order) {
     const { rects } = view.arrangement;
     const covers = new Set();
@@ -282,42 +346,18 @@ function coveringLabels(view, order) {
     return covers;
 }
 
-// Marks a label's look to be painted again at the next paintInk(), or
-// paints a button's caption at once, on the button's own canvas. Called
-// before the elements change, so that setting a font finds the page's
-// style clean.
+// Marks a control's look to be painted again at the next paintInk(). Called
+// before the elements change, so that setting a font finds the page's style
+// clean.
 export function drawText(view, slot) {
     if (!view.text.device) // not placed yet; place() paints every text
         return;
-    if (view.design.controls[slot].kind === 'label') {
-        const ink = labelInk(view);
-        // A hidden label never painted has nothing to take away.
-        if (view.model[slot].shown || ink.painted[slot])
-            ink.dirty.add(slot);
-        return;
-    }
-    const button = view.elements[slot];
-    let canvas = button.querySelector(':scope > canvas');
-    if (!view.model[slot].text) {
-        canvas?.remove();
-        return;
-    }
-    if (!canvas) {
-        canvas = document.createElement('canvas');
-        canvas.setAttribute('aria-hidden', 'true');
-        button.append(canvas);
-        view.buttonInk.set(canvas, inkContext(canvas));
-    }
-    const box = deviceRect(view, slot);
-    const ink = view.buttonInk.get(canvas);
-    if (sizeCanvas(canvas, box.w, box.h, view.text.dpr))
-        resetInk(ink);
-    else
-        ink.context.clearRect(0, 0, box.w, box.h);
-    // The canvas is the button's box, and clips to it as the button would.
-    setInkFont(ink, inkFont(view.text.faces[view.design.controls[slot].font], view.text.device),
-        textRendering(view.text.device));
-    paintText(view, ink, slot, box.x, box.y);
+    const layer = layerOf(view, slot);
+    const control = view.model[slot];
+    // A button without a caption paints nothing, and a hidden control
+    // never painted has nothing to take away.
+    if ((control.shown && (control.text || layer === view.ink.labels)) || layer.painted[slot])
+        layer.dirty.add(slot);
 }
 
 // The part of box `a` inside box `b`, or null.
@@ -329,67 +369,119 @@ function within(a, b) {
     return w > 0 && h > 0 ? { x, y, w, h } : null;
 }
 
-// Paints again what drawText() marked on the labels' canvas, or all of it
-// after a new size: the marked labels' boxes are cleared, and every label on
-// view that meets one of them is painted again within them, in stacking
-// order, its fill where it lies over another label and then its text, each
-// kept to its own box as its element keeps its children, so that a label's
-// fill still covers the text of those under it.
-export function paintInk(view) {
-    const ink = labelInk(view);
-    if (!view.text.device || (!ink.all && ink.dirty.size === 0))
+// Paints again what drawText() marked, or all of it after a new size: the
+// marked controls' boxes are cleared, and every control on view that meets
+// one of them is painted again within them, in stacking order, a label's
+// fill where it lies over another label and then the text, each kept to its
+// own box as its element keeps its children, so that a label's fill still
+// covers the text of those under it.
+function paintLayer(view, layer, covers) {
+    const { size } = view.ink;
+    if (!layer.all && layer.dirty.size === 0)
         return;
-    const { context } = ink;
     const rendering = textRendering(view.text.device);
-    const whole = { x: 0, y: 0, w: ink.canvas.width, h: ink.canvas.height };
-    if (ink.all)
-        ink.covers = coveringLabels(view, ink.order);
-    const boxes = ink.all ? [whole] : [...ink.dirty].map((slot) => deviceRect(view, slot));
-    for (const b of boxes)
-        context.clearRect(b.x, b.y, b.w, b.h);
-    for (const slot of ink.order) {
+    const boxes = layer.all ? [{ x: 0, y: 0, w: size.w, h: size.h }]
+        : [...layer.dirty].map((slot) => deviceRect(view, slot));
+    for (const b of boxes) {
+        for (const tile of tilesMeeting(view, layer, b, false)) {
+            const part = within(b, tile.box);
+            tile.context.clearRect(part.x - tile.box.x, part.y - tile.box.y, part.w, part.h);
+        }
+    }
+    // What each tile must paint again, in order.
+    const work = new Map();
+    for (const slot of layer.order) {
         const control = view.model[slot];
         const shown = control !== undefined && control.shown;
-        if (ink.dirty.has(slot) || ink.all)
-            ink.painted[slot] = shown;
+        if (layer.dirty.has(slot) || layer.all)
+            layer.painted[slot] = shown && Boolean(control.text || covers.has(slot));
         if (!shown)
             continue;
-        const box = deviceRect(view, slot);
-        const parts = boxes.map((b) => within(box, b)).filter(Boolean);
-        if (parts.length === 0)
-            continue;
-        const entry = view.design.controls[slot];
-        const fill = !entry.border && ink.covers.has(slot);
+        const fill = covers.has(slot);
         if (!fill && !control.text)
             continue;
-        // Outside the save, which would take it back at the restore.
-        if (control.text)
-            setInkFont(ink, inkFont(view.text.faces[entry.font], view.text.device), rendering);
-        context.save();
-        context.beginPath();
-        for (const p of parts)
-            context.rect(p.x, p.y, p.w, p.h);
-        context.clip();
-        // A bordered label's fill is in the lines' SVG, under every label.
-        if (fill) {
-            context.fillStyle = entry.fill;
-            context.fillRect(box.x, box.y, box.w, box.h);
+        const box = deviceRect(view, slot);
+        for (const part of boxes.map((b) => within(box, b)).filter(Boolean)) {
+            for (const tile of tilesMeeting(view, layer, part, true)) {
+                const clip = within(part, tile.box);
+                if (!work.has(tile))
+                    work.set(tile, []);
+                const list = work.get(tile);
+                if (list.length && list[list.length - 1].slot === slot)
+                    list[list.length - 1].clips.push(clip);
+                else
+                    list.push({ slot, fill, box, clips: [clip] });
+            }
         }
-        if (control.text)
-            paintText(view, ink, slot, 0, 0);
-        context.restore();
     }
-    ink.dirty.clear();
-    ink.all = false;
+    for (const [tile, list] of work) {
+        const { context } = tile;
+        const ox = tile.box.x;
+        const oy = tile.box.y;
+        for (const { slot, fill, box, clips } of list) {
+            const entry = view.design.controls[slot];
+            // Outside the save, which would take it back at the restore.
+            if (view.model[slot].text)
+                setInkFont(tile, inkFont(view.text.faces[entry.font], view.text.device), rendering);
+            context.save();
+            context.beginPath();
+            for (const c of clips)
+                context.rect(c.x - ox, c.y - oy, c.w, c.h);
+            context.clip();
+            if (fill) {
+                context.fillStyle = entry.fill;
+                context.fillRect(box.x - ox, box.y - oy, box.w, box.h);
+            }
+            if (view.model[slot].text)
+                paintText(view, tile, slot, ox, oy);
+            context.restore();
+        }
+    }
+    layer.dirty.clear();
+    layer.all = false;
 }
 
-// Sizes the labels' canvas to the client area, w by h device pixels, and
-// has it painted whole at the next paintInk().
+export function paintInk(view) {
+    const ink = inkLayers(view);
+    if (!view.text.device || !ink.size)
+        return;
+    if (ink.labels.all)
+        ink.covers = coveringLabels(view, ink.labels.order);
+    // A bordered label's fill is in the lines' SVG, under every label.
+    const covers = new Set([...ink.covers].filter((slot) => !view.design.controls[slot].border));
+    paintLayer(view, ink.labels, covers);
+    paintLayer(view, ink.captions, new Set());
+}
+
+// Cuts the layers for a client area of w by h device pixels, and has them
+// painted whole at the next paintInk().
 export function sizeInk(view, w, h) {
-    const ink = labelInk(view);
-    if (sizeCanvas(ink.canvas, w, h, view.text.dpr))
-        resetInk(ink);
-    ink.all = true;
+    const ink = inkLayers(view);
+    const { device, dpr } = view.text;
+    const step = exactStep(dpr);
+    const side = Math.max(step, Math.round(kTile * device / step) * step);
+    const size = { w, h, side, step, dpr, columns: Math.ceil(w / side) };
+    for (const layer of [ink.labels, ink.captions]) {
+        for (const tile of layer.tiles)
+            tile?.canvas.remove();
+        layer.tiles = [];
+        layer.all = true;
+    }
+    ink.size = size;
+}
+
+// Makes the tiles not made yet that the layers may paint, once the title
+// screen is drawn, so that none is made on an input: every tile of the
+// labels' layer, and the captions' that meet a button with a caption.
+export function readyInk(view) {
+    const ink = inkLayers(view);
+    if (!ink.size)
+        return;
+    tilesMeeting(view, ink.labels, { x: 0, y: 0, w: ink.size.w, h: ink.size.h }, true);
+    for (const slot of ink.captions.order) {
+        if (view.model[slot]?.text)
+            tilesMeeting(view, ink.captions, deviceRect(view, slot), true);
+    }
 }
 
 // An unseen box to lay text out in for its measures.
@@ -411,7 +503,8 @@ export function readyFonts(view) {
     const key = `${view.arrangement.kind} ${text.scale} ${text.dpr}`;
     if (!text.device || text.ready === key)
         return;
-    const ink = labelInk(view);
+    // A canvas apart: nothing of it is shown.
+    const ink = inkContext(document.createElement('canvas'));
     const probe = makeProbe(root);
     text.faces.forEach((face, i) => {
         const characters = [...face.advances.keys()];
