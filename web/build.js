@@ -120,8 +120,8 @@ function insertInOrder(parent, list, end) {
 function makeControl(view, entry, slot) {
     if (entry.kind === 'button') {
         const button = makeButton(view, entry, slot);
-        // Buttons above labels, lines and the labels' painted layer, under
-        // the captions' (text.js), in Tab order; within a comb red, yellow,
+        // Buttons above labels, lines and the labels' canvas, under the
+        // captions' (text.js), in Tab order; within a comb red, yellow,
         // green, the right one on top where they overlap.
         button.style.zIndex = String(view.design.controls.length + 2 + view.design.tabOrder.indexOf(slot));
         button.disabled = !view.model[slot].enabled;

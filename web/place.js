@@ -34,8 +34,8 @@ export function place(view, wanted = () => true) {
 
     root.style.width = css(width);
     root.style.height = css(height);
-    // Centred, on a whole step: the painted layers' tiles lie on the
-    // device pixels only where the client area does.
+    // Centred, on a whole step: the canvases the texts are painted on lie
+    // on the device pixels only where the client area does.
     const step = exactStep(dpr);
     const centre = (room, size) => Math.max(0, Math.floor((room * dpr - size) / 2 / step) * step);
     root.style.left = css(centre(window.innerWidth, width));

@@ -150,18 +150,13 @@ function lineAt(view, slot, text, keyIndex) {
 //
 // Laid out by the browser, the board's texts cost more at Start than all the
 // rest of it: a box, a font and a shaping per glyph. So every text is
-// painted: the labels' fills and texts, in the window's stacking order, on a
-// layer of canvases over the labels and under the buttons, and the buttons'
-// captions on a layer over the buttons. The elements stay, unseen, for
-// speech and for input. A canvas changed is copied whole for the screen in
-// the frame, so each layer is cut into tiles of about a comb's size, made as
-// they are first needed: a turn copies a tile or two, not the whole client
-// area at a phone's density. Each tile has a device pixel per pixel of its
-// store, and lies exactly on the device pixels: a copy a fraction of a pixel
-// off would be resampled, every glyph on it blurred or a column doubled.
-
-// A tile's side, in layout pixels.
-const kTile = 128;
+// painted: the labels' fills and texts, in the window's stacking order, on
+// one canvas over the labels and under the buttons, and each button's
+// caption on a canvas over it. The elements stay, unseen, for speech and for
+// input. Each canvas has a device pixel per pixel of its store, and lies
+// exactly on the device pixels: a copy a fraction of a pixel off would be
+// resampled, every glyph on it blurred or a column doubled. (Cut into tiles,
+// the labels' canvas cost more in each frame than one copied whole.)
 
 // The fewest device pixels that make a whole number of the browser's layout
 // units (1/64 CSS pixel) at a density: a box placed at a multiple of it lies
@@ -262,79 +257,66 @@ function paintText(view, ink, slot, ox, oy) {
     }
 }
 
-// The two layers, made once: each with the controls it paints in the order
-// they stack, bottom first (the window puts each label it makes under those
-// made before; the buttons stack in Tab order) and its place in the page's
-// stacking (build.js stacks the elements).
-function inkLayers(view) {
-    if (view.ink)
-        return view.ink;
-    const { controls, tabOrder } = view.design;
-    const labels = [];
-    controls.forEach((entry, slot) => {
-        if (entry.kind === 'label')
-            labels.unshift(slot);
-    });
-    const layer = (order, z) => ({ order, z, tiles: [], dirty: new Set(), all: true, painted: [] });
-    view.ink = {
-        labels: layer(labels, controls.length + 1),
-        captions: layer(tabOrder, controls.length + 2 + tabOrder.length),
-        size: null,
-        covers: null,
-    };
-    return view.ink;
-}
-
-function layerOf(view, slot) {
-    const ink = inkLayers(view);
-    return view.design.controls[slot].kind === 'label' ? ink.labels : ink.captions;
-}
-
-// The tiles of a layer that box b meets, made if `make`, each with its box
-// in device pixels from the client area's corner.
-function tilesMeeting(view, layer, b, make) {
-    const { w, h, side, step, columns } = view.ink.size;
-    const found = [];
-    const x1 = Math.min(w, b.x + b.w);
-    const y1 = Math.min(h, b.y + b.h);
-    for (let y = Math.max(0, Math.floor(b.y / side)); y * side < y1; y += 1) {
-        for (let x = Math.max(0, Math.floor(b.x / side)); x * side < x1; x += 1) {
-            const i = y * columns + x;
-            if (!layer.tiles[i] && make) {
-                // The last tile of a row or a column runs past the client
-                // area, which clips it, to a whole step.
-                const tw = Math.ceil(Math.min(side, w - x * side) / step) * step;
-                const th = Math.ceil(Math.min(side, h - y * side) / step) * step;
-                layer.tiles[i] = makeTile(view, layer, x * side, y * side, tw, th);
-            }
-            if (layer.tiles[i])
-                found.push(layer.tiles[i]);
-        }
-    }
-    return found;
-}
-
-function makeTile(view, layer, x, y, w, h) {
+// A canvas in the client area over the device pixels of box b, which
+// starts on a whole step; its size is rounded up to whole steps, the part
+// past the client area clipped.
+function makeInk(view, b, z) {
     const { dpr } = view.text;
+    const step = exactStep(dpr);
     const canvas = document.createElement('canvas');
     canvas.className = 'ink';
     canvas.setAttribute('aria-hidden', 'true');
-    canvas.style.zIndex = String(layer.z);
-    canvas.style.left = `${x / dpr}px`;
-    canvas.style.top = `${y / dpr}px`;
-    sizeCanvas(canvas, w, h, dpr);
+    canvas.style.zIndex = String(z);
+    canvas.style.left = `${b.x / dpr}px`;
+    canvas.style.top = `${b.y / dpr}px`;
+    const box = { x: b.x, y: b.y, w: Math.ceil(b.w / step) * step, h: Math.ceil(b.h / step) * step };
+    sizeCanvas(canvas, box.w, box.h, dpr);
     view.root.append(canvas);
-    return { canvas, ...inkContext(canvas), box: { x, y, w, h } };
+    return { canvas, ...inkContext(canvas), box };
+}
+
+// The painted layers, made once: the labels in the order they stack,
+// bottom first (the window puts each label it makes under those made
+// before), over every label and under every button; and the captions, a
+// canvas to each button that has one, over every button (build.js stacks
+// the elements).
+function inkLayers(view) {
+    if (!view.ink) {
+        const labels = [];
+        view.design.controls.forEach((entry, slot) => {
+            if (entry.kind === 'label')
+                labels.unshift(slot);
+        });
+        view.ink = { labels: null, order: labels, covers: null, captions: [], dirty: new Set(), all: true, painted: [] };
+    }
+    return view.ink;
+}
+
+// A button's caption canvas, over its box widened to whole steps.
+function captionInk(view, slot) {
+    const ink = inkLayers(view);
+    if (!ink.captions[slot]) {
+        const box = deviceRect(view, slot);
+        const step = exactStep(view.text.dpr);
+        const x = Math.floor(box.x / step) * step;
+        const y = Math.floor(box.y / step) * step;
+        const z = view.design.controls.length + 2 + view.design.tabOrder.length;
+        ink.captions[slot] = makeInk(view, { x, y, w: box.x + box.w - x, h: box.y + box.h - y }, z);
+    }
+    return ink.captions[slot];
 }
 
 // The labels whose fill lies over another label in the arrangement: only
 // theirs is painted, over the texts under them; the rest show their
-// element's own, under the layer.
+// element's own, under the canvas. A bordered label's fill is in the lines'
+// SVG, under every label.
 function coveringLabels(view, order) {
     const { rects } = view.arrangement;
     const covers = new Set();
     order.forEach((slot, i) => {
         const a = rects[slot];
+        if (view.design.controls[slot].border)
+            return;
         for (const below of order.slice(0, i)) {
             const b = rects[below];
             if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) {
@@ -352,12 +334,13 @@ function coveringLabels(view, order) {
 export function drawText(view, slot) {
     if (!view.text.device) // not placed yet; place() paints every text
         return;
-    const layer = layerOf(view, slot);
+    const ink = inkLayers(view);
     const control = view.model[slot];
+    const label = view.design.controls[slot].kind === 'label';
     // A button without a caption paints nothing, and a hidden control
     // never painted has nothing to take away.
-    if ((control.shown && (control.text || layer === view.ink.labels)) || layer.painted[slot])
-        layer.dirty.add(slot);
+    if ((control.shown && (control.text || label)) || ink.painted[slot])
+        ink.dirty.add(slot);
 }
 
 // The part of box `a` inside box `b`, or null.
@@ -369,119 +352,100 @@ function within(a, b) {
     return w > 0 && h > 0 ? { x, y, w, h } : null;
 }
 
-// Paints again what drawText() marked, or all of it after a new size: the
-// marked controls' boxes are cleared, and every control on view that meets
-// one of them is painted again within them, in stacking order, a label's
-// fill where it lies over another label and then the text, each kept to its
-// own box as its element keeps its children, so that a label's fill still
-// covers the text of those under it.
-function paintLayer(view, layer, covers) {
-    const { size } = view.ink;
-    if (!layer.all && layer.dirty.size === 0)
-        return;
-    const rendering = textRendering(view.text.device);
-    const boxes = layer.all ? [{ x: 0, y: 0, w: size.w, h: size.h }]
-        : [...layer.dirty].map((slot) => deviceRect(view, slot));
-    for (const b of boxes) {
-        for (const tile of tilesMeeting(view, layer, b, false)) {
-            const part = within(b, tile.box);
-            tile.context.clearRect(part.x - tile.box.x, part.y - tile.box.y, part.w, part.h);
-        }
-    }
-    // What each tile must paint again, in order.
-    const work = new Map();
-    for (const slot of layer.order) {
-        const control = view.model[slot];
-        const shown = control !== undefined && control.shown;
-        if (layer.dirty.has(slot) || layer.all)
-            layer.painted[slot] = shown && Boolean(control.text || covers.has(slot));
-        if (!shown)
-            continue;
-        const fill = covers.has(slot);
-        if (!fill && !control.text)
-            continue;
+// Paints control `slot` on `ink`, within `clips` (device pixels from the
+// client area's corner): a label's fill where it lies over another label,
+// then its text, kept to its own box as its element keeps its children.
+function paintControl(view, ink, slot, clips, fill) {
+    const entry = view.design.controls[slot];
+    const { x: ox, y: oy } = ink.box;
+    const { context } = ink;
+    // Outside the save, which would take it back at the restore.
+    if (view.model[slot].text)
+        setInkFont(ink, inkFont(view.text.faces[entry.font], view.text.device), textRendering(view.text.device));
+    context.save();
+    context.beginPath();
+    for (const c of clips)
+        context.rect(c.x - ox, c.y - oy, c.w, c.h);
+    context.clip();
+    if (fill) {
         const box = deviceRect(view, slot);
-        for (const part of boxes.map((b) => within(box, b)).filter(Boolean)) {
-            for (const tile of tilesMeeting(view, layer, part, true)) {
-                const clip = within(part, tile.box);
-                if (!work.has(tile))
-                    work.set(tile, []);
-                const list = work.get(tile);
-                if (list.length && list[list.length - 1].slot === slot)
-                    list[list.length - 1].clips.push(clip);
-                else
-                    list.push({ slot, fill, box, clips: [clip] });
-            }
-        }
+        context.fillStyle = entry.fill;
+        context.fillRect(box.x - ox, box.y - oy, box.w, box.h);
     }
-    for (const [tile, list] of work) {
-        const { context } = tile;
-        const ox = tile.box.x;
-        const oy = tile.box.y;
-        for (const { slot, fill, box, clips } of list) {
-            const entry = view.design.controls[slot];
-            // Outside the save, which would take it back at the restore.
-            if (view.model[slot].text)
-                setInkFont(tile, inkFont(view.text.faces[entry.font], view.text.device), rendering);
-            context.save();
-            context.beginPath();
-            for (const c of clips)
-                context.rect(c.x - ox, c.y - oy, c.w, c.h);
-            context.clip();
-            if (fill) {
-                context.fillStyle = entry.fill;
-                context.fillRect(box.x - ox, box.y - oy, box.w, box.h);
-            }
-            if (view.model[slot].text)
-                paintText(view, tile, slot, ox, oy);
-            context.restore();
-        }
-    }
-    layer.dirty.clear();
-    layer.all = false;
+    if (view.model[slot].text)
+        paintText(view, ink, slot, ox, oy);
+    context.restore();
 }
 
+// Paints again what drawText() marked, or all of it after a new size. On
+// the labels' canvas the marked labels' boxes are cleared, and every label
+// on view that meets one of them is painted again within them, in stacking
+// order, so that a label's fill still covers the text of those under it; a
+// marked button's canvas is painted again whole.
 export function paintInk(view) {
     const ink = inkLayers(view);
-    if (!view.text.device || !ink.size)
+    if (!view.text.device || !ink.labels || (!ink.all && ink.dirty.size === 0))
         return;
-    if (ink.labels.all)
-        ink.covers = coveringLabels(view, ink.labels.order);
-    // A bordered label's fill is in the lines' SVG, under every label.
-    const covers = new Set([...ink.covers].filter((slot) => !view.design.controls[slot].border));
-    paintLayer(view, ink.labels, covers);
-    paintLayer(view, ink.captions, new Set());
+    if (ink.all)
+        ink.covers = coveringLabels(view, ink.order);
+    const marked = ink.all ? view.design.controls.map((_, slot) => slot) : [...ink.dirty];
+    const labels = marked.filter((slot) => view.design.controls[slot].kind === 'label');
+    const boxes = ink.all ? [ink.labels.box] : labels.map((slot) => deviceRect(view, slot));
+    const { context } = ink.labels;
+    for (const b of boxes)
+        context.clearRect(b.x, b.y, b.w, b.h);
+    if (boxes.length) {
+        for (const slot of ink.order) {
+            const control = view.model[slot];
+            const shown = control !== undefined && control.shown;
+            const fill = ink.covers.has(slot);
+            if (!shown || (!fill && !control.text))
+                continue;
+            const box = deviceRect(view, slot);
+            const clips = boxes.map((b) => within(box, b)).filter(Boolean);
+            if (clips.length)
+                paintControl(view, ink.labels, slot, clips, fill);
+        }
+    }
+    for (const slot of marked) {
+        const control = view.model[slot];
+        const shown = control !== undefined && control.shown;
+        if (view.design.controls[slot].kind === 'button' && (ink.painted[slot] || (shown && control.text))) {
+            const caption = captionInk(view, slot);
+            caption.context.clearRect(0, 0, caption.box.w, caption.box.h);
+            if (shown && control.text)
+                paintControl(view, caption, slot, [deviceRect(view, slot)], false);
+        }
+        if (control !== undefined)
+            ink.painted[slot] = shown;
+    }
+    ink.dirty.clear();
+    ink.all = false;
 }
 
-// Cuts the layers for a client area of w by h device pixels, and has them
-// painted whole at the next paintInk().
+// Sizes the labels' canvas to a client area of w by h device pixels, drops
+// the captions' for the new scale, and has all painted at the next
+// paintInk().
 export function sizeInk(view, w, h) {
     const ink = inkLayers(view);
-    const { device, dpr } = view.text;
-    const step = exactStep(dpr);
-    const side = Math.max(step, Math.round(kTile * device / step) * step);
-    const size = { w, h, side, step, dpr, columns: Math.ceil(w / side) };
-    for (const layer of [ink.labels, ink.captions]) {
-        for (const tile of layer.tiles)
-            tile?.canvas.remove();
-        layer.tiles = [];
-        layer.all = true;
-    }
-    ink.size = size;
+    ink.labels?.canvas.remove();
+    for (const caption of ink.captions)
+        caption?.canvas.remove();
+    ink.captions = [];
+    ink.labels = makeInk(view, { x: 0, y: 0, w, h }, view.design.controls.length + 1);
+    ink.all = true;
 }
 
-// Makes the tiles not made yet that the layers may paint, once the title
-// screen is drawn, so that none is made on an input: every tile of the
-// labels' layer, and the captions' that meet a button with a caption.
+// Makes the canvas of every button with a caption not made yet, once the
+// title screen is drawn, so that none is made on an input.
 export function readyInk(view) {
     const ink = inkLayers(view);
-    if (!ink.size)
+    if (!ink.labels)
         return;
-    tilesMeeting(view, ink.labels, { x: 0, y: 0, w: ink.size.w, h: ink.size.h }, true);
-    for (const slot of ink.captions.order) {
+    view.design.tabOrder.forEach((slot) => {
         if (view.model[slot]?.text)
-            tilesMeeting(view, ink.captions, deviceRect(view, slot), true);
-    }
+            captionInk(view, slot);
+    });
 }
 
 // An unseen box to lay text out in for its measures.

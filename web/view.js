@@ -33,14 +33,13 @@
 //             last place(): device (layout to
 //             device pixels), dpr, scale; ready, the arrangement, scale and
 //             dpr readyFonts() last readied the fonts for
-//   ink       the painted layers (text.js): { labels, captions, each
-//             { order (the slots it paints, the lowest first), z, tiles
-//             (each { canvas, context, font and rendering as last set on
-//             it, box }, made as first needed), dirty (slots to paint
-//             again), all (paint all), painted (slot → whether it showed
-//             ink when last painted) }; size (the client area's device
-//             pixels, a tile's side, the exact step, how many tiles a row);
-//             covers (the labels whose fill is painted) }; null until made
+//   ink       the painted texts (text.js): { labels, the labels' canvas,
+//             and captions, slot → a button's canvas (each { canvas,
+//             context, font and rendering as last set on it, box });
+//             order (the labels' slots, the lowest first); covers (the
+//             labels whose fill is painted); dirty (slots to paint again);
+//             all (paint all); painted (slot → shown when last painted) };
+//             null until made
 //   stale     the slots of hidden controls whose elements' texts wait
 //             for them to show (mirror.js)
 //   elements  slot → the element of that control
