@@ -1,7 +1,8 @@
 // Builds one element per control from the core's layout tables, as the
 // window makes one widget per control, and keeps each element's shown state,
-// caption and text as the model holds them; their looks are painted apart
-// (text.js). Lines go into one SVG under the labels and buttons.
+// caption and text as the model holds them. Lines go into one SVG under the
+// labels and buttons.
+import { drawText } from './text.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -24,7 +25,7 @@ export function setControlShown(view, slot) {
 
 // Fills a button with its caption, the access key's letter underlined. One
 // span holds it all, for speech: in a flex box each child would be read as a
-// word. Its own glyphs are not shown: text.js paints them over the button.
+// word. Its own glyphs are not shown; drawText() draws them beside it.
 export function setCaption(view, slot) {
     const element = view.elements[slot];
     const caption = view.model[slot];
@@ -38,6 +39,7 @@ export function setCaption(view, slot) {
         span.append(text.slice(0, caption.keyIndex), key, text.slice(caption.keyIndex + 1));
     }
     element.replaceChildren(span);
+    drawText(view, slot);
 }
 
 function makeButton(view, entry, slot) {
@@ -93,13 +95,14 @@ function makeLabel(entry) {
 
 // A side label shows one character and speaks its comb and side: the label
 // is an image of its character, named by the core, so its accessible box is
-// the box drawn; the character itself is not laid out, only painted.
+// the box drawn; the character itself is hidden from speech.
 export function setLabelText(view, slot) {
     const label = view.elements[slot];
     const control = view.model[slot];
     label.firstChild.textContent = control.text;
     if (label.getAttribute('role') === 'img')
         label.setAttribute('aria-label', control.name);
+    drawText(view, slot);
 }
 
 // Puts `list` into `parent` in its order, before `end`; those already in it
@@ -115,15 +118,13 @@ function insertInOrder(parent, list, end) {
     parent.insertBefore(pending, end);
 }
 
-// One label or button, stacked and named as the window's widget is; their
-// looks on the canvases are stacked alike (text.js).
+// One label or button, stacked and named as the window's widget is.
 function makeControl(view, entry, slot) {
     if (entry.kind === 'button') {
         const button = makeButton(view, entry, slot);
-        // Buttons above labels, lines and the labels' canvas, under the
-        // captions' (text.js), in Tab order; within a comb red, yellow,
-        // green, the right one on top where they overlap.
-        button.style.zIndex = String(view.design.controls.length + 2 + view.design.tabOrder.indexOf(slot));
+        // Buttons above labels and lines, in Tab order; within a comb red,
+        // yellow, green, the right one on top where they overlap.
+        button.style.zIndex = String(view.design.controls.length + 1 + view.design.tabOrder.indexOf(slot));
         button.disabled = !view.model[slot].enabled;
         // The picked state is a pressed state: every change-place
         // button says whether it is pressed.
@@ -142,6 +143,7 @@ function makeControl(view, entry, slot) {
     view.elements[slot] = label;
     if (entry.name.startsWith('Lblnumb')) {
         label.setAttribute('role', 'img');
+        label.firstChild.classList.add('glyph');
         label.firstChild.setAttribute('aria-hidden', 'true');
     }
     setLabelText(view, slot);
@@ -156,7 +158,7 @@ function makeControl(view, entry, slot) {
 export function buildPage(view, wanted = () => true) {
     const { design, root } = view;
     if (!view.text)
-        view.text = { faces: null, fonts: null, device: 0, dpr: 1, scale: 1 }; // faces, fonts: place()
+        view.text = { faces: null, device: 0, dpr: 1, scale: 1 }; // faces: place(), for its arrangement
     if (!view.svg) {
         const svg = document.createElementNS(SVG, 'svg');
         svg.setAttribute('aria-hidden', 'true');

@@ -3,7 +3,7 @@
 // core and is then mirrored; nothing runs between events.
 import { setControlShown } from './build.js';
 import { place } from './place.js';
-import { readyFonts, readyInk } from './text.js';
+import { readyFonts } from './text.js';
 import { listenKeys } from './keys.js';
 import { mirror } from './mirror.js';
 import { flowShown, listenTouch, noteShown, placeHint } from './touch.js';
@@ -144,7 +144,6 @@ export function listen(view) {
     const replace = () => {
         place(view);
         readyFonts(view);
-        readyInk(view);
         placeHint(view);
     };
     window.addEventListener('resize', replace);

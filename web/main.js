@@ -3,7 +3,7 @@
 // one sentence instead of a blank page.
 import { buildPage } from './build.js';
 import { place } from './place.js';
-import { pageFonts, readyFonts, readyInk } from './text.js';
+import { pageFonts, readyFonts } from './text.js';
 import { listen } from './input.js';
 import { focusOffered } from './keys.js';
 import { readModel } from './mirror.js';
@@ -68,7 +68,6 @@ async function start() {
             // The title's own are placed already, and again by any resize.
             place(view, (slot) => !early[slot]);
             readyFonts(view);
-            readyInk(view);
             rehearse(view);
             // The whole page is built and placed: what the tests wait for.
             performance.mark('velmora-ready');

@@ -1,7 +1,6 @@
 // Mirrors the core's control model into the elements after each event,
 // touching only what the core says changed, as the window's refresh() does.
 import { setCaption, setControlShown, setLabelText } from './build.js';
-import { drawText, paintInk } from './text.js';
 
 // update() hands its text over as UTF-8 bytes.
 const kUtf8 = new TextDecoder();
@@ -20,20 +19,11 @@ export function readModel(view, shownOnly) {
 export function mirror(view, focused) {
     const { bits } = view;
     const update = JSON.parse(kUtf8.decode(view.game.update()));
-    // The looks first, from the model alone, while the page's style is as
-    // the last frame left it: painting sets fonts, which would bring a
-    // changed page's style up to date there and then, and again later.
+    let held = false;
     for (const change of update.controls) {
         const { slot, what } = change;
         // The core sends only the fields that changed.
-        Object.assign(view.model[slot], change);
-        if (what & (bits.caption | bits.shown))
-            drawText(view, slot);
-    }
-    paintInk(view);
-    let held = false;
-    for (const { slot, what } of update.controls) {
-        const control = view.model[slot];
+        const control = Object.assign(view.model[slot], change);
         const element = view.elements[slot];
         const hold = slot === focused && !(control.shown && control.enabled);
         held ||= hold;

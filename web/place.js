@@ -1,8 +1,8 @@
 // Places the page's elements in the arrangement the core picks for the
 // viewport, at the scale it allows: each line a path of the device-pixel
 // runs the core steps it into, the same runs the window fills; each box on
-// device pixels; each text painted again for the scale.
-import { drawText, exactStep, fontFamily, paintInk, sizeInk, textFaces } from './text.js';
+// device pixels; each text redrawn for the scale.
+import { drawText, fontFamily, measureBaselines, textFaces } from './text.js';
 
 // Whether the primary pointer is a finger's, as the core's rule asks.
 export function coarsePointer() {
@@ -34,22 +34,19 @@ export function place(view, wanted = () => true) {
 
     root.style.width = css(width);
     root.style.height = css(height);
-    // Centred, on a whole step: the canvases the texts are painted on lie
-    // on the device pixels only where the client area does.
-    const step = exactStep(dpr);
-    const centre = (room, size) => Math.max(0, Math.floor((room * dpr - size) / 2 / step) * step);
-    root.style.left = css(centre(window.innerWidth, width));
-    root.style.top = css(centre(window.innerHeight, height));
+    root.style.left = css(Math.max(0, Math.floor((window.innerWidth * dpr - width) / 2)));
+    root.style.top = css(Math.max(0, Math.floor((window.innerHeight * dpr - height) / 2)));
     root.style.setProperty('--line', css(line));
     root.style.setProperty('--gap', css(dev(design.labelIndent)));
-    // Written out on each element: a font given as a variable is parsed
-    // again in every element's style, each time it is worked out.
-    view.text.fonts = design.fonts.map((font, i) =>
-        `${font.bold ? 700 : 400} ${arrangement.fonts[i] * scale}px ${fontFamily(font)}`);
-    const fresh = view.text.scale !== scale || view.text.dpr !== dpr || !view.text.device;
+    design.fonts.forEach((font, i) => {
+        root.style.setProperty(`--font-${i}`,
+            `${font.bold ? 700 : 400} ${arrangement.fonts[i] * scale}px ${fontFamily(font)}`);
+    });
+    // A forced layout of the whole page: only when the fonts' size changed,
+    // not when the rest of the page is placed at the same scale.
+    if (view.text.scale !== scale || view.text.dpr !== dpr || !view.text.device)
+        measureBaselines(view.text.faces, scale, device);
     Object.assign(view.text, { device, dpr, scale });
-    if (fresh)
-        sizeInk(view, width, height);
 
     // The SVG's units are device pixels, so each run is whole pixels.
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -73,7 +70,7 @@ export function place(view, wanted = () => true) {
         element.style.top = css(top);
         element.style.width = css(dev(r.x + r.w) - left);
         element.style.height = css(dev(r.y + r.h) - top);
-        element.style.font = view.text.fonts[entry.font];
+        element.style.font = `var(--font-${entry.font})`;
         if (entry.border) {
             const rect = view.borders[slot];
             rect.setAttribute('x', left + line / 2);
@@ -84,5 +81,4 @@ export function place(view, wanted = () => true) {
         if (entry.kind === 'label' || model[slot].text)
             drawText(view, slot);
     });
-    paintInk(view);
 }

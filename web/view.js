@@ -28,18 +28,9 @@
 //   svg       the one SVG that holds the line segments
 //   text      how texts are drawn (text.js): faces, each font kind's
 //             metrics as the window's toolkit has them at the arrangement's
-//             sizes; fonts, each kind's CSS font at the scale, which the
-//             elements' texts for speech are set in; and the scale of the
-//             last place(): device (layout to
+//             sizes, and the scale of the last place(): device (layout to
 //             device pixels), dpr, scale; ready, the arrangement, scale and
 //             dpr readyFonts() last readied the fonts for
-//   ink       the painted texts (text.js): { labels, the labels' canvas,
-//             and captions, slot → a button's canvas (each { canvas,
-//             context, font and rendering as last set on it, box });
-//             order (the labels' slots, the lowest first); covers (the
-//             labels whose fill is painted); dirty (slots to paint again);
-//             all (paint all); painted (slot → shown when last painted) };
-//             null until made
 //   stale     the slots of hidden controls whose elements' texts wait
 //             for them to show (mirror.js)
 //   elements  slot → the element of that control
@@ -76,7 +67,6 @@ export function makeView(core, root, windowDescription, live) {
         root,
         svg: null,
         text: null,
-        ink: null,
         stale: new Set(),
         elements: [],
         borders: [],

@@ -111,18 +111,12 @@ return paint && document.readyState === 'complete' ? paint.startTime : null;
 """
 
 # What a page's first Start puts on view: the elements in the client area
-# drawn after it that were not drawn before, and each character it paints
-# on a canvas rather than lays out as an element: the plain boxes show
-# that many one-character boxes, however the page draws its text.
+# drawn after it that were not drawn before.
 MARK_DRAWN = """
 window.__drawn = new Set([...document.querySelectorAll('#client *')].filter((e) => e.getClientRects().length));
 """
 COUNT_NEWLY_DRAWN = """
-const fresh = [...document.querySelectorAll('#client *')].filter((e) => e.getClientRects().length && !window.__drawn.has(e));
-const painted = document.querySelector('#client canvas')
-    ? fresh.filter((e) => e.matches('.control')).reduce((n, e) => n + e.textContent.replace(/\\s/g, '').length, 0)
-    : 0;
-return fresh.length + painted;
+return [...document.querySelectorAll('#client *')].filter((e) => e.getClientRects().length && !window.__drawn.has(e)).length;
 """
 
 HEAD = "<!DOCTYPE html><html lang=en><meta name=viewport content='width=device-width'><title>{}</title>"

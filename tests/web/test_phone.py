@@ -196,15 +196,17 @@ FLOW = ("Cmdstart", "Cmdtryagain", "Cmdnext", "Cmdquit", "Cmdnew")
 COMB = re.compile(r"^(?:Cmd[vsm]|Lblchange)(\d+)$")
 
 # Every button and label on view: its box and, where it shows text, the CSS
-# pixel size of its font, which its glyphs are painted at.
+# pixel size its glyphs are drawn at.
 ON_VIEW = """
 const out = { viewport: [innerWidth, innerHeight], controls: {} };
 for (const el of document.querySelectorAll('#client .control')) {
     if (getComputedStyle(el).display === 'none')
         continue;
     const r = el.getBoundingClientRect();
+    const ink = el.querySelector('.glyph') || el.querySelector('.ink');
     out.controls[el.id] = { rect: [r.left, r.top, r.right, r.bottom],
-                            font: el.textContent.trim() !== '' ? parseFloat(getComputedStyle(el).fontSize) : null };
+                            font: ink && ink.textContent !== '' || el.querySelector('.ink > span')
+                                ? parseFloat(getComputedStyle(ink).fontSize) : null };
 }
 return out;
 """

@@ -23,49 +23,16 @@ for (const name of arguments[0]) {
         continue;
     }
     const r = el.getBoundingClientRect();
-    // The text laid out for speech; a side label's character is only
-    // painted, and has no box.
     const range = document.createRange();
-    range.selectNodeContents(el.firstChild || el);
+    range.selectNodeContents(el.tagName === 'BUTTON' ? el : el.firstChild);
     const t = range.getBoundingClientRect();
     out.controls[name] = { rect: [r.left, r.top, r.right, r.bottom],
-                           text: el.textContent.trim() && t.width > 0 ? [t.left, t.top, t.right, t.bottom] : null };
+                           text: el.textContent.trim() ? [t.left, t.top, t.right, t.bottom] : null,
+                           glyph: !!el.querySelector(':scope > .glyph') };
 }
 out.border = parseFloat(getComputedStyle(document.getElementById('client')).getPropertyValue('--line')) * devicePixelRatio;
 const box = document.getElementById('client').getBoundingClientRect();
 out.client = [box.left, box.top, box.right, box.bottom];
-return out;
-"""
-
-# The opaque pixels of every painted tile at an edge of what it paints (the
-# next pixel right or down is another), each [x, y, r, g, b] in device
-# pixels of the screen, but for those under a button shown (the labels'
-# layer is under the buttons) or outside the client area, which clips.
-OPAQUE_INK = """
-const dpr = devicePixelRatio;
-const client = document.getElementById('client').getBoundingClientRect();
-const cover = [...document.querySelectorAll('#client button')].filter((b) => b.checkVisibility())
-    .map((b) => b.getBoundingClientRect()).map((r) => [r.left * dpr, r.top * dpr, r.right * dpr, r.bottom * dpr]);
-const top = Math.max(...[...document.querySelectorAll('canvas.ink')].map((c) => Number(c.style.zIndex)));
-const out = [];
-for (const c of document.querySelectorAll('canvas.ink')) {
-    const x0 = Math.round((client.left + parseFloat(c.style.left)) * dpr);
-    const y0 = Math.round((client.top + parseFloat(c.style.top)) * dpr);
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    for (let i = 0; i < d.length; i += 4) {
-        const edge = (j) => j >= d.length || d[j] !== d[i] || d[j + 1] !== d[i + 1] || d[j + 2] !== d[i + 2] || d[j + 3] !== 255;
-        if (d[i + 3] !== 255 || !(edge(i + 4) || edge(i + 4 * c.width)))
-            continue;
-        const x = x0 + (i / 4) % c.width;
-        const y = y0 + Math.floor(i / 4 / c.width);
-        const inside = (r) => x + 1 > r[0] && x < r[2] && y + 1 > r[1] && y < r[3];
-        if (!inside([client.left * dpr, client.top * dpr, client.right * dpr, client.bottom * dpr]))
-            continue;
-        if (Number(c.style.zIndex) !== top && cover.some(inside))
-            continue;
-        out.push([x, y, d[i], d[i + 1], d[i + 2]]);
-    }
-}
 return out;
 """
 
@@ -141,8 +108,12 @@ class ScaleTest(unittest.TestCase):
                     self.assertTrue(r[0] >= client[0] - EPSILON and r[2] <= client[2] + EPSILON
                                     and r[1] >= client[1] - EPSILON and r[3] <= client[3] + EPSILON, name)
                     if t:
+                        # A side label's character is its own box, placed where the
+                        # window draws it; below the baseline that box holds only
+                        # the font's descent, which digits and capitals leave empty.
+                        bottom_ok = c["glyph"] or t[3] <= r[3] + EPSILON
                         self.assertTrue(t[0] >= r[0] - EPSILON and t[2] <= r[2] + EPSILON
-                                        and t[1] >= r[1] - EPSILON and t[3] <= r[3] + EPSILON,
+                                        and t[1] >= r[1] - EPSILON and bottom_ok,
                                         f"{name}: text {t} cut by {r}")
                 self.assertLessEqual(overlapping_pairs(g["controls"]), designed)
                 device = min(width / 801, height / 582) * scale
@@ -177,25 +148,6 @@ class ScaleTest(unittest.TestCase):
                 x, y = round(r[0] * scale), round((r[1] + r[3]) / 2 * scale)
                 row = [shot.getpixel((x + i, y)) for i in range(want + 2)]
                 self.assertEqual(row, [(192, 192, 192)] * want + [(255, 255, 0)] * 2, "the legend's border")
-
-    def test_painted_texts_reach_the_screen_pixel_for_pixel(self):
-        # Wherever a tile of the painted layers is opaque (a glyph's core, a
-        # label's fill) and nothing lies over it, the screen shows that very
-        # pixel: at 2.625 or 1.5 a box can fall between device pixels, and a
-        # canvas shown there is resampled, its glyphs blurred (more than half
-        # these pixels change, as they do a pixel off). An element's own
-        # edge may still fall inside a device pixel at 1.5 and tint one
-        # beside a painted fill: one in a hundred is let pass.
-        for width, height, scale, mobile in ((915, 412, 2.625, True), (1000, 727, 1.5, False), (801, 582, 2, False)):
-            with self.subTest(size=(width, height, scale)):
-                self.geometry(width, height, scale, mobile)
-                shot = Image.open(io.BytesIO(self.page.browser.driver.get_screenshot_as_png())).convert("RGB")
-                pixels = self.page.browser.js(OPAQUE_INK)
-                self.assertGreater(len(pixels), 500)
-                wrong = [(x, y, rgb, shot.getpixel((x, y))) for x, y, *rgb in pixels
-                         if shot.getpixel((x, y)) != tuple(rgb)]
-                self.assertLessEqual(len(wrong), len(pixels) // 100,
-                                     f"{len(wrong)} of {len(pixels)} painted pixels differ on screen: {wrong[:5]}")
 
 
 if __name__ == "__main__":
