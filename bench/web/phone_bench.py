@@ -200,6 +200,10 @@ def run_game(size, rate, taps):
         out = {}
 
         def timed(kind, name):
+            # A turn can solve level 1 (two combs, one seam), which disables
+            # the combs: a press on a disabled button does nothing to time.
+            if page.browser.js("return document.getElementById(arguments[0]).disabled", name):
+                return
             # A game-flow button an event has just shown ignores a finger or
             # pen for a moment; a player's tap on it comes after that.
             if page.phone and page.slot[name] in page.flow:
