@@ -6,7 +6,6 @@ quick double press still clicks twice. Clicks are counted by what the game
 shows and says through AT-SPI. Run by run-screen-reader-test.sh."""
 
 import subprocess
-import sys
 import time
 
 import pyatspi
@@ -158,8 +157,4 @@ def play(game):
 
 
 if __name__ == "__main__":
-    main()
-    if sr.failures:
-        print("%d check(s) failed" % len(sr.failures))
-        sys.exit(1)
-    print("held keys test passed")
+    sr.run(main, "held keys test")

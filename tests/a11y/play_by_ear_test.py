@@ -16,7 +16,6 @@ import os
 import re
 import statistics
 import subprocess
-import sys
 import time
 
 import pyatspi
@@ -177,8 +176,4 @@ def play(game, solver):
 
 
 if __name__ == "__main__":
-    main()
-    if sr.failures:
-        print("%d check(s) failed" % len(sr.failures))
-        sys.exit(1)
-    print("play by ear test passed")
+    sr.run(main, "play by ear test")

@@ -64,6 +64,15 @@ def check(condition, message):
     return condition
 
 
+def run(test, name):
+    """Runs a script's test and exits as ctest reads it: 1 if a check failed."""
+    test()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        sys.exit(1)
+    print("%s passed" % name)
+
+
 def wait_for(what, probe, timeout=10.0):
     """Polls probe() until it returns something true; None after timeout."""
     end = time.monotonic() + timeout
@@ -474,8 +483,4 @@ def play(game):
 
 
 if __name__ == "__main__":
-    main()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("screen reader test passed")
+    run(main, "screen reader test")
