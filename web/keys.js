@@ -22,6 +22,11 @@ function isAlt(e) {
     return e.altKey && !e.ctrlKey && !e.metaKey && !e.getModifierState('AltGraph');
 }
 
+// The comb whose button `slot` is, or -1.
+function combOf(view, slot) {
+    return view.design.combs.findIndex((c) => c.includes(slot));
+}
+
 export function listenKeys(view, handle) {
     const { game } = view;
 
@@ -31,7 +36,7 @@ export function listenKeys(view, handle) {
     document.addEventListener('focusin', (e) => {
         const slot = view.slotOf.get(e.target);
         const from = view.slotOf.get(e.relatedTarget);
-        if (slot === undefined || !view.design.combs.some((c) => c.includes(slot)))
+        if (combOf(view, slot) < 0)
             return;
         const text = game.focusMoved(from ?? -1, slot);
         if (text)
@@ -41,8 +46,8 @@ export function listenKeys(view, handle) {
     });
     document.addEventListener('focusout', (e) => {
         const slot = view.slotOf.get(e.target);
-        const comb = view.design.combs.findIndex((c) => c.includes(slot));
-        const rest = comb >= 0 && view.described ? view.described[comb] : undefined;
+        const comb = combOf(view, slot);
+        const rest = comb >= 0 ? view.described[comb] : undefined;
         if (rest)
             e.target.setAttribute('aria-description', rest);
         else if (comb >= 0)
@@ -64,7 +69,7 @@ export function listenKeys(view, handle) {
         const slot = view.slotOf.get(document.activeElement);
         if (e.key in kArrows && !e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && slot !== undefined) {
             const target = game.arrowTarget(slot, kArrows[e.key]);
-            if (target >= 0 || view.design.combs.some((c) => c.includes(slot))) {
+            if (target >= 0 || combOf(view, slot) >= 0) {
                 e.preventDefault();
                 if (target >= 0)
                     view.elements[target].focus({ preventScroll: true });

@@ -62,7 +62,6 @@ function writeTexts(view, slot) {
 // event's own words go to the live region. The picked comb's change-place
 // button is pressed.
 function describeCombs(view, update) {
-    view.described ??= [];
     for (const [comb, text] of update.combs) {
         view.described[comb] = text;
         for (const slot of view.design.combs[comb]) {

@@ -38,6 +38,8 @@
 //   slotOf    element → its slot, for events
 //   windowDescription  the element that speaks the window's progress text
 //   live      the polite live region that speaks each event's announcement
+//   described comb → the description its buttons carry when not focused,
+//             as the core last sent it (mirror.js)
 //   picked    the comb whose change-place button is pressed, or -1
 //   touch     the finger or pen now down on the board: { pointerId, slot },
 //             slot the button it will press or -1; null when none is
@@ -73,6 +75,7 @@ export function makeView(core, root, windowDescription, live) {
         slotOf: new Map(),
         windowDescription,
         live,
+        described: [],
         picked: -1,
         touch: null,
         touchUp: -Infinity,
